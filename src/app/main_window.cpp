@@ -1,0 +1,74 @@
+#include "app/main_window.h"
+
+#include "app/clock.h"
+#include "app/screens.h"
+#include "app/settings.h"
+#include "audio/audio.h"
+#include "gfx/framebuffer.h"
+#include "host/host.h"
+#include "ui/keyboard.h"
+#include "ui/menu.h"
+#include "world/commands.h"
+
+namespace orvel {
+
+void ToggleFullScreen(GameState& state) {
+    Host& host = *state.host;
+    if (state.IsFullScreen == 1) host.SetDisplayFullScreen(false);
+    host.SetWindowPosition(0, 0);
+    if (state.IsFullScreen == 0) host.SetDisplayFullScreen(true);
+    state.IsFullScreen = static_cast<uint8_t>(1 - state.IsFullScreen);
+}
+
+void TfrmMain::FormCreate() {
+    GameState& s = State;
+    Host& host = *s.host;
+    // 1-6. Palette and frame buffer, window at the origin, zoom.
+    InitPalette(s);
+    host.SetWindowPosition(0, 0);
+    s.IsFullScreen = 0;
+    SetZoom(s, s.LevelZoom);
+    // 7. Fields that do not start at zero.
+    s.LevelNumber = 1;
+    s.HighScoreRank = 10;
+    s.PlayerTrail.fill(0xFFFF);
+    s.HighScoreList.clear();
+    // 8-12. Settings and audio, samples, level pack, codes, high scores.
+    LoadSettings(s);
+    GameCommand(s, 40);
+    GameCommand(s, 13);
+    GameCommand(s, 14);
+    GameCommand(s, 15);
+    // 13-16. Cursor, music, the title animation.
+    host.ShowCursor(false);
+    PlayMusic(s, true);
+    s.Screen = 0;
+    s.MenuCursor = 1;
+    SetScreen(s, 2);
+    DrawMenuScreen(s);
+    host.Present(s);
+}
+
+void TfrmMain::FormClose() {
+    GameState& s = State;
+    SaveSettings(s);
+    if (s.IsFullScreen == 1) ToggleFullScreen(s);
+    s.host->ShowCursor(true);
+    CloseAudio(s);
+}
+
+void TfrmMain::FormKeyDown(uint16_t& key, uint8_t shift) {
+    HandleKeyDown(State, key, shift);
+    State.host->Present(State);
+}
+
+void TfrmMain::TimerTimer() {
+    orvel::TimerTimer(State);
+    State.host->Present(State);
+}
+
+int32_t TfrmMain::NCHitTest(int32_t defaultResult) const {
+    return State.IsFullScreen == 0 ? HTCAPTION : defaultResult;
+}
+
+}  // namespace orvel
