@@ -8,6 +8,7 @@
 #include "data/highscores.h"
 #include "data/level.h"
 #include "gfx/framebuffer.h"
+#include "gfx/picture.h"
 #include "ui/menu.h"
 #include "ui/scores.h"
 #include "world/actors.h"

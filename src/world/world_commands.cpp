@@ -12,8 +12,6 @@ int32_t ChangeHealth(GameState&, int32_t) { return -1; }
 int32_t ChangeEnergy(GameState&, int32_t) { return -1; }
 int32_t CountCoveredTargets(GameState&, int32_t, int32_t) { return -1; }
 int32_t ReadSwitchRow(GameState&, int32_t, int32_t) { return -1; }
-int32_t DrawPicture(GameState&, int32_t, int32_t) { return -1; }
-int32_t DiscardPicture(GameState&) { return -1; }
 int32_t BeamBitsAround(GameState&, int32_t, int32_t) { return -1; }
 int32_t BeamBit(GameState&, int32_t, int32_t) { return -1; }
 int32_t VolumeAt(GameState&, int32_t, int32_t) { return -1; }

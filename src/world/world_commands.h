@@ -1,5 +1,5 @@
 // The world's three-argument commands: explosions, beams, health and energy,
-// switch puzzles, pictures, sound volume and script support.
+// switch puzzles, sound volume and script support.
 #pragma once
 #include <cstdint>
 
@@ -13,8 +13,6 @@ int32_t ChangeHealth(GameState& state, int32_t amount);             // command 2
 int32_t ChangeEnergy(GameState& state, int32_t amount);             // command 26
 int32_t CountCoveredTargets(GameState& state, int32_t corner, int32_t size);  // command 30
 int32_t ReadSwitchRow(GameState& state, int32_t corner, int32_t size);        // command 31
-int32_t DrawPicture(GameState& state, int32_t left, int32_t top);   // command 38
-int32_t DiscardPicture(GameState& state);                           // command 39
 int32_t BeamBitsAround(GameState& state, int32_t x, int32_t y);     // command 42
 int32_t BeamBit(GameState& state, int32_t x, int32_t y);            // command 43
 int32_t VolumeAt(GameState& state, int32_t x, int32_t y);           // command 54
