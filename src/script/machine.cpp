@@ -1,0 +1,5 @@
+#include "script/machine.h"
+
+namespace orvel {
+void RunScript(GameState&) {}
+}  // namespace orvel
