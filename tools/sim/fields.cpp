@@ -332,6 +332,10 @@ const Field& FindField(const FieldName& name) {
     std::string key = name.Key();
     for (const Field& f : Registry())
         if (f.key == key) return f;
+    // "Actor[3]" names a record, not a value.
+    for (const Field& f : Registry())
+        if (name.member.empty() && f.key.starts_with(key + "."))
+            throw SimError(key + " needs a member, such as " + std::string(f.key));
     throw SimError("unknown field \"" + key + "\"");
 }
 

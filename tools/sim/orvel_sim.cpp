@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <array>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -63,10 +64,10 @@ std::vector<std::string_view> SplitWords(std::string_view text) {
     return words;
 }
 
-// The text after the first word of `text` (which starts with `word`).
+// The text after `word`, the first word of `text`.
 std::string_view AfterWord(std::string_view text, std::string_view word) {
     text = Trim(text);
-    text.remove_prefix(text.find(word) + word.size());
+    text.remove_prefix(word.size());
     return text;
 }
 
@@ -84,19 +85,31 @@ void AdvanceClock(Sim& sim, uint32_t ms) {
     sim.host.clockMs = static_cast<int32_t>(static_cast<uint32_t>(sim.host.clockMs) + ms);
 }
 
+// Runs one call into the game as the message loop does: an error that leaves
+// the handler is shown in a message box titled with the program's name, and
+// the next command goes on.
+template <class Call>
+void Guarded(Sim& sim, Call call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        sim.host.MessageBox("ORVEL", e.what());
+    }
+}
+
 void PrintEvents(Sim& sim) {
     for (const std::string& e : sim.host.TakeEvents()) std::cout << e << '\n';
 }
 
 void ShutDown(Sim& sim) {
-    sim.window.FormClose();
+    Guarded(sim, [&] { sim.window.FormClose(); });
     PrintEvents(sim);
     sim.finished = true;
 }
 
 void PressKey(Sim& sim, KeyPress press) {
     uint16_t key = press.key;
-    sim.window.FormKeyDown(key, press.shift);
+    Guarded(sim, [&] { sim.window.FormKeyDown(key, press.shift); });
 }
 
 // --- frame output -------------------------------------------------------------
@@ -142,7 +155,7 @@ void Tick(Sim& sim, const Args& a) {
     // A close request ends the handler; no further tick reaches the game.
     for (int64_t i = 0; i < n && !sim.host.closeRequested; ++i) {
         AdvanceClock(sim, sim.host.TimerInterval());
-        if (sim.host.TimerEnabled()) sim.window.TimerTimer();
+        if (sim.host.TimerEnabled()) Guarded(sim, [&] { sim.window.TimerTimer(); });
     }
 }
 
@@ -171,19 +184,20 @@ void Get(Sim& sim, const Args& a) {
 void Set(Sim& sim, const Args& a) { SetField(sim.Fields(), a.words[0], Trim(AfterWord(a.rest, a.words[0]))); }
 
 void Screen(Sim& sim, const Args& a) {
-    SetScreen(sim.window.State, static_cast<uint8_t>(Integer(a.words[0], 0, 255)));
+    auto next = static_cast<uint8_t>(Integer(a.words[0], 0, 255));
+    Guarded(sim, [&] { SetScreen(sim.window.State, next); });
 }
 
 void Cmd(Sim& sim, const Args& a) {
     if (a.words.size() == 2) throw SimError("usage: cmd CODE [A B]");
     auto code = static_cast<int16_t>(Integer(a.words[0], -32768, 32767));
-    int32_t result;
+    int32_t result = -1;  // what a command that fails with an error leaves
     if (a.words.size() == 1) {
-        result = GameCommand(sim.window.State, code);
+        Guarded(sim, [&] { result = GameCommand(sim.window.State, code); });
     } else {
         auto x = static_cast<int32_t>(Integer(a.words[1], -kInt32Max - 1, kInt32Max));
         auto y = static_cast<int16_t>(Integer(a.words[2], -32768, 32767));
-        result = GameCommand(sim.window.State, code, x, y);
+        Guarded(sim, [&] { result = GameCommand(sim.window.State, code, x, y); });
     }
     std::cout << "result=" << result << '\n';
 }
@@ -246,7 +260,7 @@ void RunLine(Sim& sim, std::string_view line) {
 }
 
 void StartUp(Sim& sim) {
-    sim.window.FormCreate();
+    Guarded(sim, [&] { sim.window.FormCreate(); });
     sim.host.clockMs = 0;
     if (sim.host.closeRequested) ShutDown(sim);
 }
@@ -259,6 +273,7 @@ int RunScript(std::istream& in) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         try {
             RunLine(*sim, line);
+            std::cout.flush();  // a program driving orvel-sim through a pipe sees each answer at once
         } catch (const SimError& e) {
             std::cout.flush();
             std::cerr << "orvel-sim: line " << number << ": " << e.what() << '\n';
