@@ -10,9 +10,9 @@
 
 namespace orvel::sim {
 
-TEST(SimKeySpec, ReadsNamesModifiersAndNumbers) {
+TEST(SimKeys, ReadsNamesModifiersAndNumbers) {
     struct Case {
-        const char* spec;
+        const char* text;
         uint16_t key;
         uint8_t shift;
     };
@@ -23,20 +23,20 @@ TEST(SimKeySpec, ReadsNamesModifiersAndNumbers) {
         {"Ctrl+Alt+Shift+Z", 90, 7}, {"Alt+vk:0x41", 65, 2}, {"vk:300", 300, 0},  {"vk:0", 0, 0},
     };
     for (const Case& c : cases) {
-        auto press = ParseKeySpec(c.spec);
-        ASSERT_TRUE(press) << c.spec;
-        EXPECT_EQ(press->key, c.key) << c.spec;
-        EXPECT_EQ(press->shift, c.shift) << c.spec;
+        auto press = ParseKey(c.text);
+        ASSERT_TRUE(press) << c.text;
+        EXPECT_EQ(press->key, c.key) << c.text;
+        EXPECT_EQ(press->shift, c.shift) << c.text;
     }
 }
 
-TEST(SimKeySpec, RefusesUnknownAndMalformedSpecs) {
-    for (const char* spec : {"", "Shift+", "+A", "Meta+A", "Shift+Shift", "Entr", "F0", "F01", "F13", "Num10",
+TEST(SimKeys, RefusesUnknownAndMalformedKeys) {
+    for (const char* text : {"", "Shift+", "+A", "Meta+A", "Shift+Shift", "Entr", "F0", "F01", "F13", "Num10",
                              "vk:", "vk:-1", "vk:65536", "vk:x", "AB", " ", "-"})
-        EXPECT_FALSE(ParseKeySpec(spec)) << '"' << spec << '"';
+        EXPECT_FALSE(ParseKey(text)) << '"' << text << '"';
 }
 
-TEST(SimKeySpec, TypesLettersDigitsAndSpaceOnly) {
+TEST(SimKeys, TypesLettersDigitsAndSpaceOnly) {
     EXPECT_EQ(KeyForChar('a'), 65);
     EXPECT_EQ(KeyForChar('Z'), 90);
     EXPECT_EQ(KeyForChar('0'), 48);

@@ -66,16 +66,16 @@ std::optional<uint16_t> KeyByName(std::string_view name) {
 
 }  // namespace
 
-std::optional<KeyPress> ParseKeySpec(std::string_view spec) {
+std::optional<KeyPress> ParseKey(std::string_view text) {
     KeyPress press;
     size_t plus;
-    while ((plus = spec.find('+')) != std::string_view::npos) {
-        auto bit = Lookup(kModifiers, spec.substr(0, plus));
+    while ((plus = text.find('+')) != std::string_view::npos) {
+        auto bit = Lookup(kModifiers, text.substr(0, plus));
         if (!bit) return std::nullopt;
         press.shift |= static_cast<uint8_t>(*bit);
-        spec.remove_prefix(plus + 1);
+        text.remove_prefix(plus + 1);
     }
-    auto key = KeyByName(spec);
+    auto key = KeyByName(text);
     if (!key) return std::nullopt;
     press.key = *key;
     return press;

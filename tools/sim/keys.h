@@ -14,8 +14,8 @@ struct KeyPress {
 
 // "Enter", "Shift+Ctrl+F3", "vk:65": an optional chain of Shift+, Alt+, Ctrl+ and
 // one key name or vk:N (N 0..65535). Names match in any letter case. Nothing for
-// an unknown name or a malformed spec.
-std::optional<KeyPress> ParseKeySpec(std::string_view spec);
+// an unknown name or a malformed key.
+std::optional<KeyPress> ParseKey(std::string_view text);
 
 // The key `type` presses for one character: A-Z (either case), 0-9 and space.
 std::optional<uint16_t> KeyForChar(char c);

@@ -162,7 +162,7 @@ void Tick(Sim& sim, const Args& a) {
 void Wait(Sim& sim, const Args& a) { AdvanceClock(sim, static_cast<uint32_t>(Integer(a.words[0], 0, kInt32Max))); }
 
 void Key(Sim& sim, const Args& a) {
-    auto press = ParseKeySpec(a.words[0]);
+    auto press = ParseKey(a.words[0]);
     if (!press) throw SimError("unknown key \"" + std::string(a.words[0]) + "\"");
     PressKey(sim, *press);
 }
@@ -226,7 +226,7 @@ constexpr size_t kAny = SIZE_MAX;
 constexpr std::array<Command, 12> kCommands = {{
     {"tick", "tick [N]", 0, 1, Tick},
     {"wait", "wait MS", 1, 1, Wait},
-    {"key", "key SPEC", 1, 1, Key},
+    {"key", "key KEY", 1, 1, Key},
     {"type", "type TEXT", 1, kAny, Type},
     {"get", "get NAME", 1, 1, Get},
     {"set", "set NAME VALUE", 2, kAny, Set},
