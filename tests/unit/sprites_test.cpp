@@ -64,6 +64,35 @@ TEST(Sprites, WithTheRoundLensPixelsAreDrawnColumnByColumnFromTheBottom) {
     }
 }
 
+TEST(Sprites, BatchedBoxesEqualSingleBoxesUnderTheRoundLens) {
+    for (int32_t size : {1, 2, 3, 6}) {
+        test::PictureWorld one, many;
+        for (test::PictureWorld* w : {&one, &many}) {
+            w->s.Screen = 0;
+            w->s.CountdownTimers[Slot::RoundLens] = 10;
+            w->s.RandomSeed = 31337;
+            SetFillColour(w->s, Rgb{255, 255, 255});
+        }
+        std::vector<BoxOrigin> origins;
+        for (int i = 0; i < 40; ++i) origins.push_back({(i * 13) % 300 - 4, (i * 7) % 220 - 3});
+        for (BoxOrigin o : origins) FillBox(one.s, o.x, o.y, size, size);
+        FillBoxes(many.s, origins, size, size);
+        EXPECT_EQ(one.s.FrameBuffer, many.s.FrameBuffer) << size;
+        EXPECT_EQ(one.s.RandomSeed, many.s.RandomSeed) << size;
+        GameState forty;
+        forty.RandomSeed = 31337;
+        for (int i = 0; i < 40; ++i) Random(forty, 2);
+        EXPECT_EQ(many.s.RandomSeed, forty.RandomSeed) << size;
+        // A disc of up to 2 by 2 pixels covers its whole box.
+        if (size <= 2) {
+            std::set<std::pair<int, int>> boxes;
+            for (BoxOrigin o : origins) boxes.merge(Pixels(std::vector<std::string>(size, std::string(size, '#')), o.x, o.y));
+            std::erase_if(boxes, [](auto p) { return p.first < 0 || p.second < 0; });
+            EXPECT_EQ(many.Lit(), boxes) << size;
+        }
+    }
+}
+
 struct ColourCase {
     const char* name;
     int32_t code;
