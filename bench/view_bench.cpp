@@ -47,43 +47,20 @@ void DrawWorstFrame(GameState& s) {
     EndViewFrame(s);
 }
 
-void BM_WorstPlayFrameDrawing(benchmark::State& st) {
+// Draws with `draw` on the worst frame's state, again and again.
+void BM_Draw(benchmark::State& st, void (*draw)(GameState&)) {
     HeadlessHost host;
     host.interval = 64;
     GameState s;
     s.host = &host;
     SetUpWorstFrame(s);
     for (auto _ : st) {
-        DrawWorstFrame(s);
+        draw(s);
         benchmark::DoNotOptimize(s.FrameBuffer.data());
     }
 }
-BENCHMARK(BM_WorstPlayFrameDrawing)->Unit(benchmark::kMicrosecond);
-
-void BM_MapOnly(benchmark::State& st) {
-    HeadlessHost host;
-    host.interval = 64;
-    GameState s;
-    s.host = &host;
-    SetUpWorstFrame(s);
-    for (auto _ : st) {
-        DrawMap(s);
-        benchmark::DoNotOptimize(s.FrameBuffer.data());
-    }
-}
-BENCHMARK(BM_MapOnly)->Unit(benchmark::kMicrosecond);
-
-void BM_HudOnly(benchmark::State& st) {
-    HeadlessHost host;
-    host.interval = 64;
-    GameState s;
-    s.host = &host;
-    SetUpWorstFrame(s);
-    for (auto _ : st) {
-        DrawHud(s);
-        benchmark::DoNotOptimize(s.FrameBuffer.data());
-    }
-}
-BENCHMARK(BM_HudOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Draw, WorstPlayFrame, DrawWorstFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Draw, MapOnly, DrawMap)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Draw, HudOnly, DrawHud)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
