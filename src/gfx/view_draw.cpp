@@ -167,11 +167,11 @@ void DrawCell(GameState& state, uint8_t type, int32_t x, int32_t y, CellPlace at
         return;
     }
     // Teleport letters: A..P always shown, R..Z only by lamplight, Q never.
-    uint8_t letter = type & ~0x20;
-    if ((type >= 65 && type <= 90) || (type >= 97 && type <= 122)) {
-        if (letter <= 80) {
+    if ((type >= 'A' && type <= 'Z') || (type >= 'a' && type <= 'z')) {
+        auto letter = static_cast<uint8_t>(type & ~0x20);
+        if (letter <= 'P') {
             Sprite(state, at, TeleportSprite(state), Colour(64, 64 + static_cast<int32_t>(Random(state, 128)), 255));
-        } else if (letter >= 82) {
+        } else if (letter >= 'R') {
             Sprite(state, at, TeleportSprite(state), Colour(0, 0, LampLight(state)));
         }
     }
