@@ -173,7 +173,7 @@ void Fight(GameState& state, ActorRecord& a, uint16_t t) {
 }  // namespace
 
 bool TrapActive(const GameState& state, int32_t x, int32_t y) {
-    return (x + y + state.TickCounter) % TrapPeriod[state.SpeedIndex % 5] == 0;
+    return (int64_t{x} + y + state.TickCounter) % TrapPeriod[state.SpeedIndex % 5] == 0;
 }
 
 bool PickUp(GameState& state, uint8_t c) {
