@@ -39,6 +39,9 @@ void SetDir(ActorRecord& a, int32_t d) { a.State = static_cast<uint16_t>((a.Stat
 int32_t Offset(int32_t v, int32_t d) {
     return static_cast<int32_t>(static_cast<uint32_t>(v) + static_cast<uint32_t>(d));
 }
+int32_t Times(int32_t v, int32_t f) {
+    return static_cast<int32_t>(static_cast<uint32_t>(v) * static_cast<uint32_t>(f));
+}
 int64_t Distance(int32_t a, int32_t b) {
     int64_t d = int64_t{a} - b;
     return d < 0 ? -d : d;
@@ -88,8 +91,8 @@ bool Step(GameState& s, ActorRecord& a, int32_t d, unsigned options) {
     // 6.
     a.X = x;
     a.Y = y;
-    a.SubX = Offset(a.SubX, static_cast<int32_t>(-static_cast<uint32_t>(DirX[d]) * static_cast<uint32_t>(s.CellWidth)));
-    a.SubY = Offset(a.SubY, static_cast<int32_t>(-static_cast<uint32_t>(DirY[d]) * static_cast<uint32_t>(s.CellHeight)));
+    a.SubX = Offset(a.SubX, Times(-DirX[d], s.CellWidth));
+    a.SubY = Offset(a.SubY, Times(-DirY[d], s.CellHeight));
     a.State = static_cast<uint16_t>((a.State & kStepKeeps) | d);
     return true;
 }
@@ -315,9 +318,9 @@ void UpdateActor(GameState& s, int32_t index) {
 // Figures with a wild SubX stay far off screen instead of overflowing the sprite
 // arithmetic; that far out nothing is drawn either way.
 void Sprite(GameState& s, int64_t left, int64_t top, int32_t code) {
-    constexpr int64_t kFar = int64_t{1} << 24;
-    DrawSprite(s, static_cast<int32_t>(std::clamp(left, -kFar, kFar)), static_cast<int32_t>(std::clamp(top, -kFar, kFar)),
-               code);
+    static constexpr int64_t kFar = int64_t{1} << 24;
+    auto near = [](int64_t v) { return static_cast<int32_t>(std::clamp(v, -kFar, kFar)); };
+    DrawSprite(s, near(left), near(top), code);
 }
 
 // A dying actor shows a greying skull for its remaining frames, then its slot is freed.
