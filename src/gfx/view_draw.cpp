@@ -8,7 +8,6 @@
 #include "gfx/framebuffer.h"
 #include "gfx/sprites.h"
 #include "world/map.h"
-#include "world/play_rules.h"
 
 namespace orvel {
 
@@ -136,7 +135,7 @@ void DrawCell(GameState& state, uint8_t type, int32_t x, int32_t y, CellPlace at
     case Cell::Floor: DrawFloor(state, at, x, y); return;
     case Cell::Wall: Box(state, at, Noise(state, 192, 1, 8)); return;
     case Cell::BeamPost: Box(state, at, Colour(0, 192 - static_cast<int32_t>(Random(state, 3)), 0)); return;
-    case Cell::Trap: Sprite(state, at, TrapActive(state, x, y) ? 44 : 43); return;
+    case Cell::Trap: Sprite(state, at, IsTrapActive(state, x, y) ? 44 : 43); return;
     case Cell::Bomb: Sprite(state, at, x == state.BombX && y == state.BombY ? 126 : 74); return;
     case Cell::Exit: {
         int32_t b = static_cast<int32_t>(Random(state, 256)) | 128;
