@@ -219,8 +219,10 @@ SDL_HitTestResult SdlHost::HitTest(SDL_Window*, const SDL_Point*, void* data) {
 
 // Level texts in the system font arrive with the font module; until then they
 // measure and draw as nothing.
-int32_t SdlHost::SystemTextWidth(const std::string&) { return 0; }
-int32_t SdlHost::SystemTextHeight(const std::string&) { return 0; }
-void SdlHost::DrawSystemText(GameState&, int32_t, int32_t, const std::string&, uint8_t) {}
+int32_t SdlHost::SystemTextWidth(const std::string& text) { return systemFont_.TextWidth(text); }
+int32_t SdlHost::SystemTextHeight(const std::string& text) { return systemFont_.TextHeight(text); }
+void SdlHost::DrawSystemText(GameState& state, int32_t x, int32_t y, const std::string& text, uint8_t ink) {
+    systemFont_.DrawText(state, x, y, text, ink);
+}
 
 }  // namespace orvel

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "font/system_font.h"
 #include "host/host.h"
 #include "sdl/tick_schedule.h"
 
@@ -71,6 +72,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     std::unique_ptr<AudioLibrary> audio_;
+    SystemFont systemFont_;
     const TfrmMain* form_ = nullptr;  // answers the hit test while Run goes on
     int32_t scale_ = 1;                // window pixels per frame pixel
     uint64_t startTicks_ = 0;
