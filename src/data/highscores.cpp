@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/atomic_file.h"
+#include "app/files.h"
 #include "app/game_state.h"
 #include "app/ini.h"
 #include "host/host.h"
@@ -114,7 +114,7 @@ int32_t SaveHighScores(GameState& state) {
     SetHighScoreValue(state, kChecksumName, std::to_string(ScoreChecksum(state)));
     std::string text;
     for (const std::string& line : state.HighScoreList) text += line + "\r\n";
-    AtomicWriteFile(kHighScoreFile, text);
+    WriteFileAtomically(kHighScoreFile, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
     return -1;
 }
 
