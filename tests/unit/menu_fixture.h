@@ -1,6 +1,7 @@
 // A game on a menu screen: the headless host at the menu clock, samples loaded so
 // that sounds show as events, and a fresh game directory for orvel.hs.
 #pragma once
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,15 @@ struct MenuWorld : World {
         host.events.clear();
     }
 
-    // One key-down through the game's key handler.
-    void Key(uint16_t key, uint8_t shift = 0) { HandleKeyDown(s, key, shift); }
+    // One key-down through the game's key handler. As in the game's message loop,
+    // an error that leaves the handler (a credits picture that cannot be decoded;
+    // the test directory has none) ends only this key.
+    void Key(uint16_t key, uint8_t shift = 0) {
+        try {
+            HandleKeyDown(s, key, shift);
+        } catch (const std::exception&) {
+        }
+    }
     void Type(const std::string& text) {
         for (char c : text) Key(static_cast<uint16_t>(c));
     }
