@@ -7,6 +7,7 @@
 #include "audio/audio.h"
 #include "gfx/font.h"
 #include "gfx/framebuffer.h"
+#include "ui/credits.h"
 #include "ui/entry.h"
 #include "ui/scores.h"
 #include "ui/settings_screen.h"
@@ -50,10 +51,7 @@ void DrawContent(GameState& state) {
     case ScreenId::Initials:
     case ScreenId::Saying: DrawEntryScreen(state); break;
     case ScreenId::Settings: DrawSettingsScreen(state); break;
-    case ScreenId::Credits:
-        // CREDITS PAGE: the page picture is drawn here once the picture pages exist;
-        // until then the credits show their header over an empty page.
-        break;
+    case ScreenId::Credits: DrawCreditsPage(state); break;
     case ScreenId::HighScores: DrawHighScoreTable(state); break;
     case ScreenId::Summary: DrawSummary(state); break;
     case ScreenId::LevelIntro: DrawLevelIntro(state); break;
