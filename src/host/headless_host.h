@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "font/system_font.h"
 #include "host/host.h"
 
 namespace orvel {
@@ -77,6 +78,7 @@ public:
 
 private:
     RecordingAudio audio_;
+    SystemFont systemFont_;
 };
 
 }  // namespace orvel
