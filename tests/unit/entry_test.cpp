@@ -37,6 +37,13 @@ TEST(Entry, TypedKeysFindTheirKeyAndTheLastOneConfirms) {
     EXPECT_EQ(HighScoreValue(w.s, "level2_P3"), "A74");
 }
 
+TEST(Entry, ACodeHoldsFourCharacters) {
+    EntryWorld w(ScreenId::CodeEntry);
+    w.Type("AB12");
+    EXPECT_EQ(w.s.EntryText, "AB12");
+    EXPECT_EQ(w.Highlight(), std::make_pair(7, 3));
+}
+
 TEST(Entry, ConfirmAndDeleteKeys) {
     // Enter on the confirm key with nothing typed confirms an empty entry.
     EntryWorld confirm(ScreenId::Initials);
