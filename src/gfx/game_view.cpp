@@ -1,7 +1,8 @@
 #include "gfx/game_view.h"
 
 #include "app/game_state.h"
-#include "gfx/framebuffer.h"
+#include "gfx/hud.h"
+#include "gfx/view_draw.h"
 #include "world/actors.h"
 #include "world/play_rules.h"
 
@@ -9,28 +10,30 @@ namespace orvel {
 
 void DrawGameView(GameState& state) {
     // 1. The pause menu replaces the frame while it is open.
-    if (state.PauseState == 2) return;
-    // 2-3. Rules 1 to 6.
+    if (state.PauseState == 2) {
+        DrawPauseMenu(state);
+        return;
+    }
+    // 2-3. Rules 1 to 6: script, actors, pickups, cell effects, the zoom.
     RulesBeforeDrawing(state);
     ChooseViewZoom(state);
-    // 4-5. A black frame, then the map.
-    SetFillColour(state, Rgb{0, 0, 0});
-    FillRect(state, 0, 0, kScreenWidth, kScreenHeight);
-    state.TextBackColor = -1;
-    // 6-7. Frame events of the map, then the actors and what touches the hero.
+    // 4-6. A black frame, the map, then the map's frame events end.
+    ClearView(state);
+    DrawMap(state);
     state.GameFlags &= ~(Flag::Explosion | Flag::Hit | Flag::Teleported);
+    // 7. The actors, and what the one touching the hero does.
     ContactRule(state, DrawActors(state));
-    // 8-9. The hero, then the frame events he showed.
+    // 8-9. The hero, then the events he showed end.
+    DrawHero(state);
     state.GameFlags &= ~(Flag::InPit | Flag::ItemPicked | Flag::TimerExpired);
     // 10-11. Traps and beams.
     TrapRule(state);
+    DrawTrapMarker(state);
     BeamRule(state);
-    // 12. HUD rules.
-    WarningRule(state);
-    TimeLeftRule(state);
-    TimeOverRule(state);
-    // 13. Face requests end with the frame.
-    state.GameFlags = (state.GameFlags & ~(Flag::HappyFace | Flag::SadFace)) | Flag::FrameDone;
+    DrawClosingBeam(state);
+    // 12-13. HUD with the warning and time rules, then the frame's end.
+    DrawHud(state);
+    EndViewFrame(state);
 }
 
 }  // namespace orvel

@@ -18,7 +18,6 @@ constexpr uint8_t kBeamCounter = 0x3F;
 constexpr Rgb kWhite{255, 255, 255};
 
 // Ticks between two deadly moments of a trap, by SpeedIndex.
-constexpr int32_t kTrapPeriod[5] = {22, 16, 13, 10, 8};
 
 bool Runs(const GameState& state, int slot) { return state.CountdownTimers[slot] > 0; }
 
@@ -40,10 +39,6 @@ Rgb Noise(GameState& state, int32_t base, int32_t sign, uint32_t range) {
 int32_t LampLight(const GameState& state) {
     int32_t full = std::max(MsToTicks(state, 30000), 1);
     return static_cast<int32_t>(int64_t{state.CountdownTimers[Slot::Lamp]} * 64 / full);
-}
-
-bool TrapShowsActive(const GameState& state, int32_t x, int32_t y) {
-    return (int64_t{x} + y + state.TickCounter) % kTrapPeriod[state.SpeedIndex % 5] == 0;
 }
 
 // Where a cell's picture goes: (X, Y) is its place before the glide offsets.
@@ -140,7 +135,7 @@ void DrawCell(GameState& state, uint8_t type, int32_t x, int32_t y, CellPlace at
     case Cell::Floor: DrawFloor(state, at, x, y); return;
     case Cell::Wall: Box(state, at, Noise(state, 192, 1, 8)); return;
     case Cell::BeamPost: Box(state, at, Colour(0, 192 - static_cast<int32_t>(Random(state, 3)), 0)); return;
-    case Cell::Trap: Sprite(state, at, TrapShowsActive(state, x, y) ? 44 : 43); return;
+    case Cell::Trap: Sprite(state, at, IsTrapActive(state, x, y) ? 44 : 43); return;
     case Cell::Bomb: Sprite(state, at, x == state.BombX && y == state.BombY ? 126 : 74); return;
     case Cell::Exit: {
         int32_t b = static_cast<int32_t>(Random(state, 256)) | 128;

@@ -17,8 +17,6 @@ namespace orvel {
 
 namespace {
 
-constexpr int32_t TrapPeriod[5] = {22, 16, 13, 10, 8};
-
 bool AtRest(const GameState& state) { return state.OffsetX == 0 && state.OffsetY == 0; }
 bool Running(const GameState& state, int slot) { return state.CountdownTimers[slot] > 0; }
 void Play(GameState& state, int32_t sample) { PlaySample(state, sample, kDefaultVolume); }
@@ -88,14 +86,12 @@ void Teleport(GameState& state, uint8_t c) {
     state.TeleportCount += 1;
 }
 
-bool IsLetter(uint8_t c) { return (c >= 65 && c <= 90) || (c >= 97 && c <= 122); }
-
 void CellEffect(GameState& state, uint8_t c) {
     if (c == Cell::Pit) {
         Pit(state);
     } else if (c >= Cell::ConveyorUp && c <= Cell::ConveyorLeft) {
         PlainStep(state, c - Cell::ConveyorUp);
-    } else if (IsLetter(c) && AtRest(state) && !(state.GameFlags & Flag::TeleportLock)) {
+    } else if (IsTeleportCell(c) && AtRest(state) && !(state.GameFlags & Flag::TeleportLock)) {
         Teleport(state, c);
     }
 }
@@ -171,10 +167,6 @@ void Fight(GameState& state, ActorRecord& a, uint16_t t) {
 }
 
 }  // namespace
-
-bool TrapActive(const GameState& state, int32_t x, int32_t y) {
-    return (x + y + state.TickCounter) % TrapPeriod[state.SpeedIndex % 5] == 0;
-}
 
 bool PickUp(GameState& state, uint8_t c) {
     switch (c) {
@@ -308,7 +300,7 @@ void ContactRule(GameState& state, int32_t actor) {
 
 void TrapRule(GameState& state) {
     if (GetCell(state, state.PlayerX, state.PlayerY) != Cell::Trap) return;
-    if (!TrapActive(state, state.PlayerX, state.PlayerY)) return;
+    if (!IsTrapActive(state, state.PlayerX, state.PlayerY)) return;
     state.GameFlags |= Flag::TrapKilled;
     MusicPosition(state, 1);
 }

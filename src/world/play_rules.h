@@ -6,9 +6,6 @@
 namespace orvel {
 struct GameState;
 
-// TrapPeriod[SpeedIndex]: a trap is active when (x + y + TickCounter) mod period is 0.
-bool TrapActive(const GameState& state, int32_t x, int32_t y);
-
 // Rules 1 to 5: the level script, the actors and shots (unless the level is
 // completed), picking the item under a resting hero, pits, conveyors, teleports.
 void RulesBeforeDrawing(GameState& state);

@@ -189,7 +189,8 @@ TEST(Bump, DoorsOpenWithTheirKeyOnly) {
         EXPECT_EQ(w.s.PlayerX, 10);
         EXPECT_EQ(w.At(11, 10), c.opens ? Cell::Floor : c.door) << int(c.door);
         EXPECT_EQ(w.Sounds(), std::vector<int>{c.opens ? 11 : 25});
-        if (c.opens) EXPECT_EQ(w.s.GameFlags, c.keys & ~(c.door <= 17 ? Flag::CyanKey : c.door <= 19 ? Flag::MagentaKey : Flag::YellowKey));
+        uint32_t used = c.door <= 17 ? Flag::CyanKey : c.door <= 19 ? Flag::MagentaKey : Flag::YellowKey;
+        EXPECT_EQ(w.s.GameFlags, c.opens ? c.keys & ~used : c.keys);
     }
 }
 
@@ -458,9 +459,14 @@ TEST(Contact, FightsHurtAndKillTheMonster) {
         w.s.Energy = 200;
         w.Spawn(7, 0x0800 | c.type, 10, 10);
         ContactRule(w.s, 7);
-        if (c.health >= 0) EXPECT_EQ(w.s.Health, c.health) << c.type;
-        else EXPECT_LT(w.s.Health, 200 - 95) << c.type;
-        if (c.energy < 0) EXPECT_LT(w.s.Energy, 200 - 95) << c.type;
+        if (c.health >= 0) {
+            EXPECT_EQ(w.s.Health, c.health) << c.type;
+        } else {
+            EXPECT_LT(w.s.Health, 200 - 95) << c.type;
+        }
+        if (c.energy < 0) {
+            EXPECT_LT(w.s.Energy, 200 - 95) << c.type;
+        }
         EXPECT_EQ(w.s.Actor[7].State, c.dies ? 0x0814 : 0x0800 | c.type) << c.type;
         EXPECT_EQ(w.s.FightCount, 1);
         EXPECT_EQ(w.s.CountdownTimers[Slot::HitFlash], 5);
