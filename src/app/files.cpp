@@ -3,14 +3,17 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 namespace orvel {
 
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, int64_t offset, size_t maxBytes) {
-    if (offset < 0) return std::nullopt;
+    std::error_code error;
+    if (offset < 0 || std::filesystem::is_directory(path, error)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::vector<uint8_t> bytes;

@@ -10,7 +10,7 @@ namespace orvel {
 
 // Up to `maxBytes` bytes of `path` from byte `offset` on (fewer at the end of the
 // file, none when the offset lies beyond it). Nothing when the file cannot be
-// opened or the offset is negative.
+// opened, is a directory, or the offset is negative.
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, int64_t offset, size_t maxBytes);
 
 // Writes `data` as the whole file `path`: a temporary file beside it, flushed to
