@@ -23,7 +23,11 @@ constexpr int kTitleScale = 160;  // the level intro draws the title at this str
 
 bool IsTeleport(uint8_t t) { return (t >= 'A' && t <= 'Z') || (t >= 'a' && t <= 'z'); }
 
-std::string At(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+std::string At(int x, int y) {
+    std::string at = "(";
+    at += std::to_string(x) + ", " + std::to_string(y) + ")";
+    return at;
+}
 
 class Checker {
 public:

@@ -678,7 +678,7 @@ std::string WriteLevelSource(const LevelRecord& r) {
                " speed=" + std::to_string(a.Speed) + (type == ActorType::Sign ? " text=" : " counter=") +
                std::to_string(a.Counter);
         for (const NamedBit& bit : ActorFlagNames())
-            if (a.State & bit.Mask) out += " " + std::string(bit.Name);
+            if (a.State & bit.Mask) (out += ' ') += bit.Name;
         if (!(a.State & 0x0800)) out += " free";
         if (a.State >> 12) out += " high=" + std::to_string(a.State >> 12);
         out += "\n";

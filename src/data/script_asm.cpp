@@ -129,7 +129,15 @@ bool HasWrittenForm(uint32_t w) {
 
 bool IsBitwise(int op) { return (op >= 8 && op <= 11) || (op >= 21 && op <= 24); }
 
-std::string Reg(int r) { return "R" + std::to_string(r); }
+std::string Reg(int r) {
+    std::string name = "R";
+    return name += std::to_string(r);
+}
+
+std::string LabelName(int64_t index) {
+    std::string name = "L";
+    return name += std::to_string(index);
+}
 
 std::string Hex(uint32_t v, int digits) {
     char buf[16];
@@ -138,7 +146,7 @@ std::string Hex(uint32_t v, int digits) {
 }
 
 std::string TargetText(int64_t target, const std::set<int64_t>& labels) {
-    return labels.count(target) ? "L" + std::to_string(target) : std::to_string(target);
+    return labels.count(target) ? LabelName(target) : std::to_string(target);
 }
 
 // Absolute target of an immediate jump at index `at`, if the word is one.
@@ -717,7 +725,7 @@ std::string DisassembleScript(const std::vector<uint32_t>& loaded) {
     std::string out;
     for (int i = 0; i <= count; ++i) {
         int at = i + 1;
-        if (labels.count(at)) out += "L" + std::to_string(at) + ":\n";
+        if (labels.count(at)) out += LabelName(at) + ":\n";
         if (i == count) break;
         std::string line = Instruction(words[i], at, labels);
         line.resize(std::max<size_t>(line.size() + 1, 44), ' ');

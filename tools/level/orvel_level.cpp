@@ -56,8 +56,8 @@ int errorCount = 0;
 
 void Print(const std::string& label, const Diagnostic& d) {
     std::string where = label;
-    if (d.Line > 0) where += ":" + std::to_string(d.Line);
-    if (d.Line > 0 && d.Column > 0) where += ":" + std::to_string(d.Column);
+    if (d.Line > 0) (where += ':') += std::to_string(d.Line);
+    if (d.Line > 0 && d.Column > 0) (where += ':') += std::to_string(d.Column);
     std::cerr << where << (d.Warning ? ": warning: " : ": error: ") << d.Message << "\n";
     if (!d.Warning) ++errorCount;
 }
