@@ -1,10 +1,9 @@
 #include "app/ini.h"
 
-#include "app/files.h"
-
-#include <cstdio>
 #include <fstream>
 #include <strings.h>
+
+#include "app/files.h"
 
 namespace orvel {
 
@@ -97,7 +96,7 @@ void SetIniValue(IniFile& ini, const std::string& section, const std::string& ke
 bool WriteIniAtomically(const IniFile& ini, const std::string& path) {
     std::string text;
     for (const std::string& line : ini.Lines) text += line + "\r\n";
-    return WriteFileAtomically(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    return WriteFileAtomically(path, text);
 }
 
 std::optional<int32_t> ParseIniInt(const std::string& raw) {

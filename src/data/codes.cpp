@@ -1,13 +1,121 @@
 #include "data/codes.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "app/clock.h"
+#include "app/files.h"
 #include "app/game_state.h"
+#include "app/screens.h"
+#include "audio/audio.h"
+#include "data/level_record.h"
 
 namespace orvel {
 
-// Level codes arrive with the level toolchain.
-int32_t TypedCodeValue(GameState&) { return -1; }
-int32_t FindUserLevel(GameState&) { return -1; }
-int32_t SetCodeText(GameState&, int32_t) { return -1; }
-void ResolveTypedCode(GameState&) {}
+std::string CodeText(int32_t value) {
+    std::string code;
+    for (int i = 0; i < 4; ++i) {
+        int32_t d = value % 36;
+        value /= 36;
+        code += static_cast<char>(d < 26 ? 'A' + d : '0' + d - 26);
+    }
+    return code;
+}
+
+int32_t CodeValue(const std::string& code) {
+    if (code.size() != 4) return 0;
+    int32_t value = 0;
+    for (int i = 3; i >= 0; --i) {
+        int32_t c = static_cast<uint8_t>(code[i]);
+        value = value * 36 + (c <= '9' ? c - '0' + 26 : c - 'A');
+    }
+    return value;
+}
+
+int32_t TypedCodeValue(GameState& state) { return CodeValue(state.EntryText); }
+
+int32_t SetCodeText(GameState& state, int32_t value) {
+    state.EntryText = CodeText(value);
+    return -1;
+}
+
+namespace {
+
+constexpr size_t kMaxFileName = 32;  // what UserLevelName can hold
+
+bool IsMapName(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string ext = name.substr(name.size() - 4);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".map";
+}
+
+// The *.map files of the current directory, by name so that every run examines
+// them in the same order. Names too long for UserLevelName could never be loaded
+// and take no part.
+std::vector<std::string> UserLevelFiles() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(".", error), end; !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        if (!IsMapName(name) || name.size() > kMaxFileName) continue;
+        std::error_code typeError;
+        if (it->is_regular_file(typeError)) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+int32_t FindUserLevel(GameState& state) {
+    // 1. No *.map file at all: nothing to search.
+    std::vector<std::string> files = UserLevelFiles();
+    if (files.empty()) return -1;
+    // 2. The typed code waits in UserLevelName while EntryText takes each file's code.
+    state.UserLevelName = state.EntryText;
+    uint8_t level = state.LevelNumber;
+    state.LevelNumber = 16;
+    int32_t result = -1;
+    // 3. A file that cannot be read up to its code has no code and is passed over.
+    for (const std::string& name : files) {
+        auto bytes = ReadFileBytes(name, 0, kTitleOffset);
+        if (!bytes || bytes->size() < kTitleOffset) continue;
+        SetCodeText(state, static_cast<int32_t>(ByteReader(std::span(*bytes).subspan(kCodeOffset)).U24()));
+        if (state.EntryText == state.UserLevelName) {
+            state.UserLevelName = name;
+            result = 1;
+            break;
+        }
+    }
+    // 4. LevelNumber back as it was.
+    state.LevelNumber = level;
+    return result;
+}
+
+void ResolveTypedCode(GameState& state) {
+    // 1-2. Pack levels first, the higher level winning a shared value.
+    int32_t value = TypedCodeValue(state);
+    for (int k = kPackLevels - 1; k >= 0; --k) {
+        if (state.LevelCodes[k] != value) continue;
+        state.LevelNumber = static_cast<uint8_t>(k);
+        state.UserLevelName = "level" + std::to_string(k);
+        SetScreen(state, ScreenId::LevelIntro);
+        return;
+    }
+    // 3. Then the user level files.
+    if (FindUserLevel(state) == 1) {
+        state.LevelNumber = 16;
+        SetScreen(state, ScreenId::LevelIntro);
+        return;
+    }
+    // 4. A wrong code: the message for a while, the sound, an empty entry.
+    state.CountdownTimers[Slot::Message] = MsToTicks(state, 4500) / 4;
+    PlaySample(state, 48, kDefaultVolume);
+    state.EntryText.clear();
+}
 
 }  // namespace orvel

@@ -1,9 +1,20 @@
 // Level codes: four base-36 characters, least significant first.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace orvel {
 struct GameState;
+
+constexpr uint32_t kCodeValues = 36 * 36 * 36 * 36;  // codes cover the values 0..kCodeValues-1
+
+// The code value's 4-character code: "A".."Z" for the digits 0..25, "0".."9" for
+// 26..35. Signed arithmetic, as the game does it: only v mod 36^4 survives, and a
+// negative value gives characters outside the alphabet.
+std::string CodeText(int32_t value);
+// The value a code stands for; 0 unless it has exactly 4 characters. Characters
+// outside the alphabet still give a number.
+int32_t CodeValue(const std::string& code);
 
 int32_t TypedCodeValue(GameState& state);               // command 23
 int32_t FindUserLevel(GameState& state);                // command 51: 1 found, -1 not

@@ -114,7 +114,7 @@ int32_t SaveHighScores(GameState& state) {
     SetHighScoreValue(state, kChecksumName, std::to_string(ScoreChecksum(state)));
     std::string text;
     for (const std::string& line : state.HighScoreList) text += line + "\r\n";
-    WriteFileAtomically(kHighScoreFile, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    WriteFileAtomically(kHighScoreFile, text);
     return -1;
 }
 
