@@ -1,0 +1,566 @@
+// orvel-route: plays a level on the headless host from a route of waypoints
+// and writes the plain orvel-sim script (keys, ticks and position checks) that
+// takes the game from the level's start to "LEVEL DONE". The level tests replay
+// that script; the route is only the designer's shorthand for making it.
+//
+//   orvel-route --dir GAME_DIR ROUTE [-o SOLUTION]
+//
+// The route language is described in docs/level-solutions.md.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <queue>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/game_state.h"
+#include "app/main_window.h"
+#include "app/screens.h"
+#include "data/level_names.h"
+#include "host/headless_host.h"
+#include "sim/fields.h"
+#include "sim/keys.h"
+#include "world/map.h"
+
+namespace orvel::route {
+
+namespace {
+
+struct RouteError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+constexpr const char* kDirKeys[4] = {"Up", "Right", "Down", "Left"};
+
+// What a step may cost before the planner tries another moment for it.
+struct StepRules {
+    bool hurtAllowed = false;  // health or energy may be lost (a fight, a pit)
+    bool pits = false;         // paths may cross pits
+    bool traps = true;         // paths may cross traps
+    int maxWait = 24;          // idle ticks tried before a step
+};
+
+struct Snapshot {
+    GameState state;
+    int32_t clockMs = 0;
+    uint32_t interval = 0;
+    bool timerEnabled = false;
+    size_t lines = 0;
+    std::string lastLine;  // a later tick may be merged into it
+};
+
+class Player {
+public:
+    Player() { window_.FormCreate(); host_.clockMs = 0; }
+
+    GameState& S() { return window_.State; }
+    const std::vector<std::string>& Lines() const { return lines_; }
+    long Ticks() const { return ticks_; }
+
+    // --- the two inputs of the game, recorded as they are given ---------------
+
+    void Tick(long n) {
+        for (long i = 0; i < n; ++i) {
+            host_.clockMs = static_cast<int32_t>(static_cast<uint32_t>(host_.clockMs) + host_.TimerInterval());
+            if (host_.TimerEnabled()) window_.TimerTimer();
+            ++ticks_;
+        }
+        if (n <= 0) return;
+        if (!lines_.empty() && lines_.back().rfind("tick ", 0) == 0) {
+            long before = std::stol(lines_.back().substr(5));
+            lines_.back() = "tick " + std::to_string(before + n);
+        } else {
+            lines_.push_back("tick " + std::to_string(n));
+        }
+    }
+
+    void Key(const std::string& name) {
+        auto press = sim::ParseKey(name);
+        if (!press) throw RouteError("unknown key \"" + name + "\"");
+        uint16_t key = press->key;
+        window_.FormKeyDown(key, press->shift);
+        lines_.push_back("key " + name);
+    }
+
+    // Any other orvel-sim line of a start sequence: run and recorded verbatim.
+    void SimLine(const std::string& line) {
+        std::istringstream in(line);
+        std::string word;
+        in >> word;
+        if (word == "key") {
+            std::string name;
+            in >> name;
+            Key(name);
+        } else if (word == "tick") {
+            long n = 1;
+            in >> n;
+            Tick(n);
+        } else if (word == "type") {
+            std::string text;
+            std::getline(in >> std::ws, text);
+            for (char c : text) {
+                auto key = sim::KeyForChar(c);
+                if (!key) throw RouteError("cannot type \"" + std::string(1, c) + "\"");
+                uint16_t k = *key;
+                window_.FormKeyDown(k, 0);
+            }
+            lines_.push_back(line);
+        } else if (word == "set") {
+            std::string name, value;
+            in >> name;
+            std::getline(in >> std::ws, value);
+            sim::SetField(sim::Target{S(), host_}, name, value);
+            lines_.push_back(line);
+        } else if (word == "screen") {
+            int n = 0;
+            in >> n;
+            SetScreen(S(), static_cast<uint8_t>(n));
+            lines_.push_back(line);
+        } else {
+            throw RouteError("sim: only key, tick, type, set and screen lines");
+        }
+    }
+
+    std::vector<std::string> Get(const std::string& field) { return sim::GetField(sim::Target{S(), host_}, field); }
+    void Note(const std::string& line) { lines_.push_back(line); }
+    void Checkpoint() {
+        lines_.push_back("#= " + std::to_string(S().PlayerX) + " " + std::to_string(S().PlayerY));
+    }
+
+    // --- snapshots for trying a step at another moment -------------------------
+
+    std::unique_ptr<Snapshot> Take() {
+        auto snap = std::make_unique<Snapshot>();
+        snap->state = S();
+        snap->clockMs = host_.clockMs;
+        snap->interval = host_.interval;
+        snap->timerEnabled = host_.timerEnabled;
+        snap->lines = lines_.size();
+        if (!lines_.empty()) snap->lastLine = lines_.back();
+        snap->state.host = &host_;
+        return snap;
+    }
+
+    void Restore(const Snapshot& snap, long ticks) {
+        S() = snap.state;
+        host_.clockMs = snap.clockMs;
+        host_.interval = snap.interval;
+        host_.timerEnabled = snap.timerEnabled;
+        lines_.resize(snap.lines);
+        if (!lines_.empty()) lines_.back() = snap.lastLine;
+        ticks_ = ticks;
+        host_.TakeEvents();
+    }
+
+private:
+    HeadlessHost host_;
+    TfrmMain window_{host_};
+    std::vector<std::string> lines_;
+    long ticks_ = 0;
+};
+
+bool AtRest(const GameState& s) { return s.OffsetX == 0 && s.OffsetY == 0; }
+
+// The moment the play keys would move the hero: the same test the key handler
+// and the plain step make.
+bool Ready(const GameState& s) {
+    if (s.Screen != 0 || s.PauseState != 0 || s.Health <= 0) return false;
+    if (s.GameFlags & (Flag::HeldInBeam | Flag::TrapKilled | Flag::LevelDone)) return false;
+    if ((s.GameFlags & Flag::TimeLimit) && s.TickCounter < 0) return false;
+    if (AtRest(s)) return true;
+    if (!IsInputCell(GetCell(s, s.PlayerX, s.PlayerY))) return false;
+    return std::abs(s.OffsetX) < s.CellWidth / 2 && std::abs(s.OffsetY) < s.CellHeight / 2;
+}
+
+bool Dead(const GameState& s) {
+    return s.Health <= 0 || (s.GameFlags & (Flag::TrapKilled | Flag::HeldInBeam)) != 0;
+}
+
+bool Hurt(const GameState& before, const GameState& after, const StepRules& rules) {
+    if (Dead(after)) return true;
+    if (rules.hurtAllowed) return false;
+    if (after.Health < before.Health) return true;
+    if (after.Energy < before.Energy - (after.StepCount - before.StepCount)) return true;
+    return after.CountdownTimers[Slot::Poison] > before.CountdownTimers[Slot::Poison];
+}
+
+void WaitReady(Player& p, long max = 400) {
+    for (long i = 0; !Ready(p.S()); ++i) {
+        if (i >= max || Dead(p.S())) throw RouteError("the hero cannot move (dead, held or the level over)");
+        p.Tick(1);
+    }
+}
+
+bool IsNastyItem(uint8_t c) {
+    switch (c) {
+    case Cell::SmartBomb: case Cell::MapSpot: case Cell::RoundLens: case Cell::PowerPill: case Cell::Potion:
+    case Cell::Calm: case Cell::Confusion: case Cell::Distortion: case Cell::Magnifier: case Cell::Exit:
+    case Cell::SwitchOn: case Cell::SwitchOff: return true;
+    default: return (c >= Cell::ConveyorUp && c <= Cell::ConveyorLeft) || IsTeleportCell(c);
+    }
+}
+
+bool IsItem(uint8_t c) {
+    switch (c) {
+    case 4: case 5: case 6: case 9: case 11: case 13: case 14: case 15: case 22: case 38: case 40: case 46:
+        return true;
+    default: return false;
+    }
+}
+
+bool PipeRefusesEntry(uint8_t t, int d) {
+    static constexpr uint8_t sets[4][3] = {{25, 27, 30}, {26, 27, 28}, {25, 28, 29}, {26, 29, 30}};
+    return t == sets[d][0] || t == sets[d][1] || t == sets[d][2];
+}
+bool PipeRefusesExit(uint8_t t, int d) {
+    static constexpr uint8_t sets[4][3] = {{25, 28, 29}, {26, 29, 30}, {25, 27, 30}, {26, 27, 28}};
+    return t == sets[d][0] || t == sets[d][1] || t == sets[d][2];
+}
+
+// The cheapest walk from the hero to (tx, ty) over cells a plain step enters
+// without side effects; items, traps and the like only when nothing else goes.
+std::vector<int> FindPath(const GameState& s, int tx, int ty, const StepRules& rules) {
+    constexpr int kNone = 1 << 30;
+    std::vector<int> cost(kGridCells, kNone), from(kGridCells, -1);
+    using Entry = std::pair<int, int>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    int start = s.PlayerX + kGridSize * s.PlayerY;
+    cost[start] = 0;
+    open.push({0, start});
+    while (!open.empty()) {
+        auto [c0, at] = open.top();
+        open.pop();
+        if (c0 != cost[at]) continue;
+        int x = at % kGridSize, y = at / kGridSize;
+        if (x == tx && y == ty) break;
+        uint8_t here = GetCell(s, x, y);
+        if (at != start && (IsNastyItem(here) || here == Cell::Pit)) continue;  // only as the goal
+        for (int d = 0; d < 4; ++d) {
+            int nx = x + DirX[d], ny = y + DirY[d];
+            uint8_t t = GetCell(s, nx, ny);
+            if (IsBlockingCell(t) || IsPushableCell(t) || PipeRefusesEntry(t, d) || PipeRefusesExit(here, d))
+                continue;
+            bool goal = nx == tx && ny == ty;
+            if (GetCellFlags(s, nx, ny) & 0x40) continue;
+            if (t == Cell::Pit && !rules.pits && !goal) continue;
+            if (t == Cell::Trap && !rules.traps && !goal) continue;
+            if (IsNastyItem(t) && !goal) continue;
+            int step = IsItem(t) && !goal ? 30 : t == Cell::Trap ? 4 : 1;
+            int next = nx + kGridSize * ny;
+            if (c0 + step < cost[next]) {
+                cost[next] = c0 + step;
+                from[next] = at;
+                open.push({cost[next], next});
+            }
+        }
+    }
+    int goal = tx + kGridSize * ty;
+    if (cost[goal] == kNone) return {};
+    std::vector<int> dirs;
+    for (int at = goal; at != start; at = from[at]) {
+        int prev = from[at];
+        int dx = at % kGridSize - prev % kGridSize, dy = at / kGridSize - prev / kGridSize;
+        for (int d = 0; d < 4; ++d)
+            if (DirX[d] == dx && DirY[d] == dy) dirs.push_back(d);
+    }
+    std::reverse(dirs.begin(), dirs.end());
+    return dirs;
+}
+
+int Reverse(int d) { return (d + 2) % 4; }
+
+// One arrow key once the hero may move, then the ticks until he may move
+// again. Returns false when the key did not do what the route meant.
+bool OneStep(Player& p, int d, bool mustMove) {
+    WaitReady(p);
+    GameState& s = p.S();
+    int x = s.PlayerX, y = s.PlayerY;
+    uint8_t ahead = GetCell(s, x + DirX[d], y + DirY[d]);
+    bool confused = s.CountdownTimers[Slot::Confusion] > 0;
+    p.Key(kDirKeys[confused ? Reverse(d) : d]);
+    bool moved = s.PlayerX != x || s.PlayerY != y;
+    p.Tick(1);
+    for (long i = 0; !Ready(p.S()) && !Dead(p.S()) && !(p.S().GameFlags & Flag::LevelDone); ++i) {
+        if (i > 400) return false;
+        p.Tick(1);
+    }
+    p.Checkpoint();
+    if (mustMove && !moved) return false;
+    if (!mustMove && IsBlockingCell(ahead)) return true;
+    return moved;
+}
+
+// Steps in order, each tried after 0, 1, 2 ... idle ticks until it leaves the
+// hero unhurt; when no wait helps, the step before is tried later instead.
+void RunSteps(Player& p, const std::vector<int>& dirs, const StepRules& rules, bool mustMove) {
+    std::vector<std::unique_ptr<Snapshot>> snaps;
+    std::vector<long> ticksAt;
+    std::vector<int> waits(dirs.size(), 0);
+    snaps.push_back(p.Take());
+    ticksAt.push_back(p.Ticks());
+    size_t i = 0;
+    long attempts = 0;
+    while (i < dirs.size()) {
+        if (++attempts > 200000) throw RouteError("no safe timing found (too many attempts)");
+        p.Restore(*snaps[i], ticksAt[i]);
+        bool ok = false;
+        try {
+            p.Tick(waits[i]);
+            ok = OneStep(p, dirs[i], mustMove) && !Hurt(snaps[i]->state, p.S(), rules);
+        } catch (const RouteError&) {
+            ok = false;
+        }
+        if (ok) {
+            snaps.push_back(p.Take());
+            ticksAt.push_back(p.Ticks());
+            ++i;
+            continue;
+        }
+        ++waits[i];
+        while (waits[i] > rules.maxWait) {
+            if (i == 0) {
+                p.Restore(*snaps[0], ticksAt[0]);
+                throw RouteError("step " + std::to_string(i + 1) + " (" + kDirKeys[dirs[i]] +
+                                 ") hurts the hero whenever it is taken");
+            }
+            waits[i] = 0;
+            snaps.pop_back();
+            ticksAt.pop_back();
+            --i;
+            ++waits[i];
+        }
+    }
+}
+
+int ParseDir(char c) {
+    switch (c) {
+    case 'U': case 'u': return 0;
+    case 'R': case 'r': return 1;
+    case 'D': case 'd': return 2;
+    case 'L': case 'l': return 3;
+    default: throw RouteError(std::string("unknown direction '") + c + "' (U R D L)");
+    }
+}
+
+int ParseInt(const std::string& word) {
+    auto v = sim::ParseInteger(word);
+    if (!v) throw RouteError("bad number \"" + word + "\"");
+    return static_cast<int>(*v);
+}
+
+uint8_t ParseCell(const std::string& word) {
+    if (auto named = CellByName(word)) return *named;
+    if (word.size() == 1 && std::isalpha(static_cast<unsigned char>(word[0]))) return static_cast<uint8_t>(word[0]);
+    return static_cast<uint8_t>(ParseInt(word));
+}
+
+StepRules ParseRules(const std::vector<std::string>& words, size_t from) {
+    StepRules rules;
+    for (size_t i = from; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        if (w == "hurt") rules.hurtAllowed = true;
+        else if (w == "pits") rules.pits = true;
+        else if (w == "notraps") rules.traps = false;
+        else if (w.rfind("maxwait=", 0) == 0) rules.maxWait = ParseInt(w.substr(8));
+        else throw RouteError("unknown option \"" + w + "\"");
+    }
+    return rules;
+}
+
+void Need(const std::vector<std::string>& words, size_t n, const char* usage) {
+    if (words.size() < n) throw RouteError(std::string("usage: ") + usage);
+}
+
+void RunCommand(Player& p, const std::vector<std::string>& w, const std::string& line) {
+    const std::string& c = w[0];
+    GameState& s = p.S();
+    if (c == "level") {
+        Need(w, 2, "level N");
+        for (const char* l : {"set SpeedIndex 1", "set RandomSeed 0"}) p.SimLine(l);
+        p.SimLine("set LevelNumber " + w[1]);
+        p.SimLine("set Health 0");
+        p.SimLine("screen 0");
+    } else if (c == "sim") {
+        p.SimLine(line.substr(line.find("sim") + 4));
+    } else if (c == "go") {
+        Need(w, 3, "go X Y [options]");
+        StepRules rules = ParseRules(w, 3);
+        int tx = ParseInt(w[1]), ty = ParseInt(w[2]);
+        std::vector<int> dirs = FindPath(s, tx, ty, rules);
+        if (dirs.empty() && !(s.PlayerX == tx && s.PlayerY == ty))
+            throw RouteError("no path from " + std::to_string(s.PlayerX) + "," + std::to_string(s.PlayerY));
+        RunSteps(p, dirs, rules, true);
+        if (!(s.PlayerX == tx && s.PlayerY == ty) && !(s.GameFlags & Flag::LevelDone)) {
+            uint8_t there = GetCell(s, tx, ty);
+            bool carried = IsTeleportCell(there) || (there >= Cell::ConveyorUp && there <= Cell::ConveyorLeft);
+            if (!carried)
+                throw RouteError("ended at " + std::to_string(s.PlayerX) + "," + std::to_string(s.PlayerY));
+        }
+    } else if (c == "step" || c == "bump") {
+        Need(w, 2, "step DIRS... [options]");
+        std::vector<int> dirs;
+        size_t i = 1;
+        for (; i < w.size() && std::isalpha(static_cast<unsigned char>(w[i][0])) && w[i].find('=') == std::string::npos &&
+               w[i] != "hurt" && w[i] != "pits" && w[i] != "notraps";
+             ++i) {
+            int d = ParseDir(w[i][0]);
+            int n = w[i].size() > 1 ? ParseInt(w[i].substr(1)) : 1;
+            for (int k = 0; k < n; ++k) dirs.push_back(d);
+        }
+        RunSteps(p, dirs, ParseRules(w, i), c == "step");
+    } else if (c == "fire") {
+        Need(w, 2, "fire DIR");
+        WaitReady(p);
+        if (!(s.GameFlags & Flag::Gun)) throw RouteError("no gun to fire");
+        int d = ParseDir(w[1][0]);
+        if (s.CountdownTimers[Slot::Confusion] > 0) d = Reverse(d);
+        p.Key(std::string("Shift+") + kDirKeys[d]);
+        if (s.GameFlags & Flag::Gun) throw RouteError("the gun did not fire");
+        p.Tick(1);
+    } else if (c == "bomb") {
+        WaitReady(p);
+        p.Key("B");
+        p.Tick(1);
+    } else if (c == "wait") {
+        Need(w, 2, "wait TICKS");
+        p.Tick(ParseInt(w[1]));
+    } else if (c == "rest") {
+        for (int i = 0; !AtRest(s); ++i) {
+            if (i > 400) throw RouteError("the hero does not come to rest");
+            p.Tick(1);
+        }
+    } else if (c == "waitcell") {
+        Need(w, 4, "waitcell X Y TYPE [MAX]");
+        int x = ParseInt(w[1]), y = ParseInt(w[2]);
+        uint8_t t = ParseCell(w[3]);
+        int max = w.size() > 4 ? ParseInt(w[4]) : 2000;
+        for (int i = 0; GetCell(s, x, y) != t; ++i) {
+            if (i >= max) throw RouteError("the cell never becomes " + w[3]);
+            p.Tick(1);
+        }
+    } else if (c == "expect") {
+        Need(w, 2, "expect cell X Y TYPE | at X Y | flag MASK | noflag MASK");
+        bool ok;
+        if (w[1] == "cell") {
+            Need(w, 5, "expect cell X Y TYPE");
+            ok = GetCell(s, ParseInt(w[2]), ParseInt(w[3])) == ParseCell(w[4]);
+        } else if (w[1] == "at") {
+            Need(w, 4, "expect at X Y");
+            ok = s.PlayerX == ParseInt(w[2]) && s.PlayerY == ParseInt(w[3]);
+        } else if (w[1] == "flag" || w[1] == "noflag") {
+            Need(w, 3, "expect flag MASK");
+            bool set = (s.GameFlags & static_cast<uint32_t>(ParseInt(w[2]))) != 0;
+            ok = w[1] == "flag" ? set : !set;
+        } else if (w[1].find('=') != std::string::npos) {
+            // Any orvel-sim field, as `get` prints it: expect Screen=0
+            std::string wanted = w[1];
+            std::string field = wanted.substr(0, wanted.find('='));
+            std::vector<std::string> got = p.Get(field);
+            ok = !got.empty() && got[0] == wanted;
+            if (!ok && !got.empty()) throw RouteError("expected " + wanted + ", got " + got[0]);
+        } else {
+            throw RouteError("unknown expectation \"" + w[1] + "\"");
+        }
+        if (!ok) throw RouteError("expectation failed (hero at " + std::to_string(s.PlayerX) + "," +
+                                  std::to_string(s.PlayerY) + ", flags " + std::to_string(s.GameFlags) + ")");
+    } else if (c == "done") {
+        for (int i = 0; !(s.GameFlags & Flag::LevelDone); ++i) {
+            if (i > 50) throw RouteError("the level is not done");
+            p.Tick(1);
+        }
+    } else if (c == "note") {
+        p.Note("# " + line.substr(line.find("note") + 5));
+    } else {
+        throw RouteError("unknown command \"" + c + "\"");
+    }
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+int Main(int argc, char** argv) {
+    std::string dir = ".", routeFile, outFile;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        if (a == "--dir" && i + 1 < argc) dir = argv[++i];
+        else if (a == "-o" && i + 1 < argc) outFile = argv[++i];
+        else if (routeFile.empty() && !a.empty() && a[0] != '-') routeFile = argv[i];
+        else {
+            std::cerr << "usage: orvel-route --dir GAME_DIR ROUTE [-o SOLUTION]\n";
+            return 2;
+        }
+    }
+    if (routeFile.empty()) {
+        std::cerr << "usage: orvel-route --dir GAME_DIR ROUTE [-o SOLUTION]\n";
+        return 2;
+    }
+    std::ifstream in(routeFile);
+    if (!in) {
+        std::cerr << "orvel-route: cannot read " << routeFile << '\n';
+        return 2;
+    }
+    if (!outFile.empty()) outFile = std::filesystem::absolute(outFile).string();
+    std::error_code ec;
+    std::filesystem::current_path(dir, ec);
+    if (ec) {
+        std::cerr << "orvel-route: cannot enter directory " << dir << '\n';
+        return 2;
+    }
+    auto player = std::make_unique<Player>();
+    std::string name = std::filesystem::path(routeFile).filename().string();
+    player->Note("# Made by orvel-route from " + name + "; replayed by the level tests.");
+    player->Note("# \"#= X Y\": where the hero stands at that point.");
+    std::string line;
+    for (long number = 1; std::getline(in, line); ++number) {
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::vector<std::string> words = Words(line);
+        if (words.empty()) continue;
+        try {
+            RunCommand(*player, words, line);
+        } catch (const std::exception& e) {
+            const GameState& s = player->S();
+            std::cerr << routeFile << ":" << number << ": " << e.what() << " [hero " << int{s.PlayerX} << ","
+                      << int{s.PlayerY} << " health " << s.Health << " energy " << s.Energy << " tick "
+                      << player->Ticks() << "]\n";
+            return 1;
+        }
+    }
+    const GameState& s = player->S();
+    bool done = (s.GameFlags & Flag::LevelDone) != 0;
+    std::cerr << name << ": " << (done ? "LEVEL DONE" : "not done") << " after " << player->Ticks() << " ticks ("
+              << player->Ticks() * static_cast<long>(SpeedIntervals[s.SpeedIndex % 5]) / 1000 << " s), "
+              << s.StepCount << " steps, health " << s.Health << ", energy " << s.Energy << "\n";
+    std::ostringstream text;
+    for (const std::string& l : player->Lines()) text << l << '\n';
+    if (outFile.empty()) {
+        std::cout << text.str();
+    } else {
+        std::string temp = outFile + ".tmp";
+        {
+            std::ofstream out(temp);
+            out << text.str();
+            if (!out) {
+                std::cerr << "orvel-route: cannot write " << outFile << '\n';
+                return 2;
+            }
+        }
+        std::filesystem::rename(temp, outFile);
+    }
+    return done ? 0 : 1;
+}
+
+}  // namespace
+
+}  // namespace orvel::route
+
+int main(int argc, char** argv) { return orvel::route::Main(argc, argv); }
