@@ -312,7 +312,16 @@ void RunSteps(Player& p, const std::vector<int>& dirs, const StepRules& rules, b
         bool ok = false;
         try {
             p.Tick(waits[i]);
-            ok = OneStep(p, dirs[i], mustMove) && !Hurt(snaps[i]->state, p.S(), rules);
+            bool stepped = OneStep(p, dirs[i], mustMove);
+            ok = stepped && !Hurt(snaps[i]->state, p.S(), rules);
+            if (std::getenv("ORVEL_ROUTE_DEBUG")) {
+                const GameState& b = snaps[i]->state;
+                const GameState& a = p.S();
+                std::cerr << "step " << i << " wait " << waits[i] << " stepped " << stepped << " at " << int{a.PlayerX}
+                          << "," << int{a.PlayerY} << " health " << b.Health << "->" << a.Health << " energy "
+                          << b.Energy << "->" << a.Energy << " steps " << b.StepCount << "->" << a.StepCount
+                          << " poison " << a.CountdownTimers[Slot::Poison] << " flags " << a.GameFlags << "\n";
+            }
         } catch (const RouteError&) {
             ok = false;
         }
@@ -532,6 +541,11 @@ int Main(int argc, char** argv) {
             std::cerr << routeFile << ":" << number << ": " << e.what() << " [hero " << int{s.PlayerX} << ","
                       << int{s.PlayerY} << " health " << s.Health << " energy " << s.Energy << " tick "
                       << player->Ticks() << "]\n";
+            // What was played so far, for a look with orvel-sim.
+            if (!outFile.empty()) {
+                std::ofstream partial(outFile + ".partial");
+                for (const std::string& l : player->Lines()) partial << l << '\n';
+            }
             return 1;
         }
     }
