@@ -247,11 +247,13 @@ std::vector<int> FindPath(const GameState& s, int tx, int ty, const StepRules& r
             if (IsBlockingCell(t) || IsPushableCell(t) || PipeRefusesEntry(t, d) || PipeRefusesExit(here, d))
                 continue;
             bool goal = nx == tx && ny == ty;
-            if (GetCellFlags(s, nx, ny) & 0x40) continue;
             if (t == Cell::Pit && !rules.pits && !goal) continue;
             if (t == Cell::Trap && !rules.traps && !goal) continue;
             if (IsNastyItem(t) && !goal) continue;
+            // A beam may be one that comes and goes: crossed only when nothing
+            // else leads there, and then at a moment when it is off.
             int step = IsItem(t) && !goal ? 30 : t == Cell::Trap ? 4 : 1;
+            if (GetCellFlags(s, nx, ny) & 0x40) step += 60;
             int next = nx + kGridSize * ny;
             if (c0 + step < cost[next]) {
                 cost[next] = c0 + step;
