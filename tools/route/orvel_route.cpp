@@ -455,6 +455,20 @@ void RunCommand(Player& p, const std::vector<std::string>& w, const std::string&
             if (i >= max) throw RouteError("the cell never becomes " + w[3]);
             p.Tick(1);
         }
+    } else if (c == "waitgone") {
+        // An actor shot, blasted or otherwise on its way out: dying or free.
+        Need(w, 2, "waitgone SLOT [MAX]");
+        int slot = ParseInt(w[1]);
+        if (slot < 0 || slot >= kActorCount) throw RouteError("no actor slot " + w[1]);
+        int max = w.size() > 2 ? ParseInt(w[2]) : 200;
+        auto gone = [&] {
+            uint16_t st = s.Actor[slot].State;
+            return !(st & ActorBit::Alive) || (st & ActorBit::Type) == ActorType::Dying;
+        };
+        for (int i = 0; !gone(); ++i) {
+            if (i >= max) throw RouteError("actor " + w[1] + " is still there");
+            p.Tick(1);
+        }
     } else if (c == "expect") {
         Need(w, 2, "expect cell X Y TYPE | at X Y | flag MASK | noflag MASK");
         bool ok;
