@@ -399,10 +399,23 @@ void RunCommand(Player& p, const std::vector<std::string>& w, const std::string&
         p.SimLine("screen 0");
     } else if (c == "sim") {
         p.SimLine(line.substr(line.find("sim") + 4));
-    } else if (c == "go") {
-        Need(w, 3, "go X Y [options]");
-        StepRules rules = ParseRules(w, 3);
-        int tx = ParseInt(w[1]), ty = ParseInt(w[2]);
+    } else if (c == "go" || c == "goto") {
+        // go X Y, or goto TYPE: the first cell of that type, searched as the game searches.
+        Need(w, c == "go" ? 3 : 2, "go X Y [options] | goto TYPE [options]");
+        int tx, ty;
+        size_t optionsFrom;
+        if (c == "go") {
+            tx = ParseInt(w[1]);
+            ty = ParseInt(w[2]);
+            optionsFrom = 3;
+        } else {
+            int32_t found = FindCell(s, ParseCell(w[1]), 1);
+            if (found < 0) throw RouteError("no cell of type " + w[1]);
+            tx = found & 0xFFFF;
+            ty = found >> 16;
+            optionsFrom = 2;
+        }
+        StepRules rules = ParseRules(w, optionsFrom);
         std::vector<int> dirs = FindPath(s, tx, ty, rules);
         if (dirs.empty() && !(s.PlayerX == tx && s.PlayerY == ty))
             throw RouteError("no path from " + std::to_string(s.PlayerX) + "," + std::to_string(s.PlayerY));
@@ -454,6 +467,47 @@ void RunCommand(Player& p, const std::vector<std::string>& w, const std::string&
         for (int i = 0; GetCell(s, x, y) != t; ++i) {
             if (i >= max) throw RouteError("the cell never becomes " + w[3]);
             p.Tick(1);
+        }
+    } else if (c == "sortie") {
+        // From a shelter: step OUT, fire FIRE, step BACK, and wait for the
+        // shot to hit the actor in SLOT (its Counter grows, or it falls);
+        // tried after 0, 1, 2 ... idle ticks until it works unhurt.
+        Need(w, 5, "sortie OUT FIRE BACK SLOT [options]");
+        int out = ParseDir(w[1][0]), fire = ParseDir(w[2][0]), back = ParseDir(w[3][0]);
+        int slot = ParseInt(w[4]);
+        if (slot < 0 || slot >= kActorCount) throw RouteError("no actor slot " + w[4]);
+        StepRules rules = ParseRules(w, 5);
+        if (rules.maxWait == 24) rules.maxWait = 400;
+        if (!(s.GameFlags & Flag::Gun)) throw RouteError("no gun to fire");
+        auto snap = p.Take();
+        long ticks0 = p.Ticks();
+        const ActorRecord target0 = s.Actor[slot];
+        auto hit = [&] {
+            const ActorRecord& a = s.Actor[slot];
+            bool fallen = !(a.State & ActorBit::Alive) || (a.State & ActorBit::Type) != (target0.State & ActorBit::Type);
+            return fallen || a.Counter != target0.Counter;
+        };
+        for (int wait = 0;; ++wait) {
+            if (wait > rules.maxWait) {
+                p.Restore(*snap, ticks0);
+                throw RouteError("no sortie hits unhurt");
+            }
+            p.Restore(*snap, ticks0);
+            bool ok = false;
+            try {
+                p.Tick(wait);
+                if (OneStep(p, out, true) && !Dead(s)) {
+                    int d = s.CountdownTimers[Slot::Confusion] > 0 ? Reverse(fire) : fire;
+                    p.Key(std::string("Shift+") + kDirKeys[d]);
+                    if (!(s.GameFlags & Flag::Gun) && OneStep(p, back, true)) {
+                        for (int i = 0; i < 40 && !hit() && !Dead(s); ++i) p.Tick(1);
+                        ok = hit() && !Hurt(snap->state, s, rules);
+                    }
+                }
+            } catch (const RouteError&) {
+                ok = false;
+            }
+            if (ok) break;
         }
     } else if (c == "waitgone") {
         // An actor shot, blasted or otherwise on its way out: dying or free.
