@@ -78,9 +78,7 @@ xm::Sample RenderTone(const ToneSpec& spec) {
     s.data = ToPcm(x);
     s.loopStart = static_cast<uint32_t>(changing) * kTonePeriod;
     s.loopLength = static_cast<uint32_t>(looped) * kTonePeriod;
-    // A chorused tone is tuned to the middle of its two voices.
-    const double detune = spec.chorus > 0 ? std::sqrt((spec.chorus + 1.0) / spec.chorus) : 1.0;
-    xm::TuneSample(s, rate / detune);
+    xm::TuneSample(s, rate);
     return s;
 }
 
