@@ -4,15 +4,12 @@
 //
 // The score files are read in the order given (instruments may be used before
 // they are defined). With --list the sections are printed: order, name, rows, loop row.
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "score.h"
 #include "synth.h"
-
-namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -33,14 +30,7 @@ int main(int argc, char** argv) {
         }
         orvel::music::Compiled compiled = orvel::music::CompileScore(texts);
         std::vector<uint8_t> bytes = orvel::xm::Write(compiled.module);
-        fs::path tmp = args[0] + ".tmp";
-        {
-            std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-            out.flush();
-            if (!out) throw orvel::synth::SynthError("cannot write " + tmp.string());
-        }
-        fs::rename(tmp, args[0]);
+        orvel::synth::WriteFile(args[0], bytes);
         if (list)
             for (const auto& s : compiled.sections)
                 std::cout << s.order << " " << s.name << " rows " << s.rows << " loop " << s.loopRow << "\n";

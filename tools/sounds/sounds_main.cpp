@@ -8,7 +8,6 @@
 // to the next offset is an error naming the sample and both sizes. With --wav each
 // WAV is also written to DIR for listening.
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -29,18 +28,6 @@ int SampleNumber(const fs::path& file) {
     while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits]))) ++digits;
     if (digits == 0 || digits > 3) return 0;
     return std::stoi(name.substr(0, digits));
-}
-
-void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    fs::path tmp = path;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) throw synth::SynthError("cannot write " + tmp.string());
-    }
-    fs::rename(tmp, path);
 }
 
 }  // namespace
@@ -76,7 +63,7 @@ int main(int argc, char** argv) {
             if (!in) throw synth::SynthError("cannot read " + path.string());
             synth::Recipe recipe = synth::ReadRecipe(in, path.string());
             std::vector<uint8_t> wav = synth::EncodeWav(synth::Render(recipe), recipe.rate, recipe.bits);
-            if (!wavDir.empty()) WriteFile(wavDir / path.filename().replace_extension(".wav"), wav);
+            if (!wavDir.empty()) synth::WriteFile((wavDir / path.filename().replace_extension(".wav")).string(), wav);
             if (n < kSampleCount && wav.size() > SampleOffsets[n + 1] - SampleOffsets[n]) {
                 std::cerr << "orvel-sounds: sample " << n << " (" << path.string() << ") is " << wav.size()
                           << " bytes, its slot only " << SampleOffsets[n + 1] - SampleOffsets[n] << " bytes\n";
@@ -87,7 +74,7 @@ int main(int argc, char** argv) {
             pack.insert(pack.end(), wav.begin(), wav.end());
         }
         if (failures > 0) return 1;
-        WriteFile(args[0], pack);
+        synth::WriteFile(args[0], pack);
     } catch (const std::exception& e) {
         std::cerr << "orvel-sounds: " << e.what() << "\n";
         return 1;

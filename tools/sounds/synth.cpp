@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
+#include <filesystem>
+#include <fstream>
 
 namespace orvel::synth {
 
@@ -237,6 +238,17 @@ std::vector<uint8_t> EncodeWav(const std::vector<float>& samples, int rate, int 
     }
     if (padded != dataBytes) out.push_back(0);
     return out;
+}
+
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    const std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) throw SynthError("cannot write " + tmp);
+    }
+    std::filesystem::rename(tmp, path);
 }
 
 }  // namespace orvel::synth

@@ -87,6 +87,9 @@ std::vector<float> Render(const Recipe& recipe, int rate = 0);
 // A mono PCM RIFF WAV: 8-bit unsigned (dithered) or 16-bit signed.
 std::vector<uint8_t> EncodeWav(const std::vector<float>& samples, int rate, int bits);
 
+// Writes a built data file whole or not at all (temporary file, flush, rename).
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
+
 // Splits a line into words, dropping the comment that starts with a word "#...".
 std::vector<std::string> Words(const std::string& line);
 // A number word, or SynthError with `where` in front.
