@@ -80,6 +80,7 @@ TEST(Recipe, ReportsItsMistakesWithTheirLines) {
         {"voice sine\nenv 0.1 -1 0\n", "src:2: negative time for env"},
         {"voice sine\nfreq 0\n", "src:2: frequencies must be positive"},
         {"rate 22050\n", "a recipe needs at least one voice"},
+        {"voice noise\nenv 0 100000 0\n", "a voice lasts past 60 s"},
     };
     for (const Case& c : cases) {
         std::istringstream in(c.text);
@@ -119,6 +120,7 @@ TEST(Score, ReportsItsMistakesWithTheirLines) {
         {"section a order 0\nlead: @tone o8 c4\n", "octave must be 0..7"},
         {"section a order 0\nlead: @tone [c4\n", "[ without ]"},
         {"section a order 0\nlead: @tone $riff\n", "unknown macro $riff"},
+        {"section a order 0\nlead: @tone [[]256]999999\n", "a repeat needs a count 1..256 after ]"},
         {"section a order 1\nlead: @tone c4\n", "no section at order 0"},
         {"section a order 0 loop 4\nlead: @tone c4\n", "the loop row lies past the section's end"},
         {"section a order 0\nlead: @tone c4\nsection b order 0\nlead: @tone c4\n", "order 0 used twice"},

@@ -128,6 +128,7 @@ void InstrumentLine(InstrumentDef& def, const std::vector<std::string>& w, const
         def.tone.cutoffEnd = w.size() > 2 ? num(2) : -1;
         def.tone.length = w.size() > 3 ? num(3) : 0.3;
         if (def.tone.cutoff <= 0 || (w.size() > 2 && def.tone.cutoffEnd <= 0)) line.Fail("cut-offs must be positive");
+        if (def.tone.length < 0 || def.tone.length > 10) line.Fail("the tone may change for 0..10 seconds");
     } else if (key == "chorus") {
         need(1, 2);
         def.tone.chorus = Integer(line, w[1]);
@@ -374,8 +375,8 @@ private:
         }
         if (depth != 0) Fail("[ without ]");
         std::string body = s.substr(start, i - 1 - start);
-        int count = ReadInt(s, i, 2);
-        if (count < 1) Fail("a repeat needs a count after ]");
+        int count = ReadInt(s, i, 0);
+        if (count < 1 || count > xm::kMaxRows) Fail("a repeat needs a count 1..256 after ]");
         return {body, count};
     }
 

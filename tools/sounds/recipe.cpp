@@ -38,6 +38,8 @@ double Number(const std::string& word, const std::string& where) {
 
 namespace {
 
+constexpr int kMaxSeconds = 60;
+
 // A frequency in Hz, or a note name such as A4, C#5 or Eb3 (A4 = 440 Hz).
 double Frequency(const std::string& word, const std::string& where) {
     static const std::map<char, int> kSteps = {{'C', -9}, {'D', -7}, {'E', -5}, {'F', -4},
@@ -163,8 +165,12 @@ bool RecipeReader::Line(const std::string& line, int lineNumber) {
 
 Recipe RecipeReader::Finish() {
     if (recipe_.voices.empty()) Fail(lastLine_, "a recipe needs at least one voice");
-    for (const Voice& v : recipe_.voices)
+    for (const Voice& v : recipe_.voices) {
         if (v.Length() <= 0) Fail(lastLine_, "a voice has no length (attack, sustain and decay all 0)");
+        if (v.at + v.Length() > kMaxSeconds) Fail(lastLine_, "a voice lasts past " + std::to_string(kMaxSeconds) + " s");
+    }
+    if (recipe_.length > kMaxSeconds || recipe_.echoDelay > kMaxSeconds)
+        Fail(lastLine_, "a sound may last at most " + std::to_string(kMaxSeconds) + " s");
     return recipe_;
 }
 

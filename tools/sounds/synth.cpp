@@ -118,7 +118,8 @@ void RenderVoice(const Voice& v, std::vector<double>& mix, int rate) {
         case Wave::Saw: s = 2 * p - 1 - PolyBlep(p, dt); break;
         case Wave::Square: {
             double d = std::clamp(Sweep(v.duty, v.dutyEnd, t / length, false), 0.02, 0.98);
-            s = (p < d ? 1.0 : -1.0) + PolyBlep(p, dt) - PolyBlep(std::fmod(p + 1 - d, 1.0), dt);
+            // Centred: a narrow pulse would otherwise carry a large offset.
+            s = (p < d ? 1.0 : -1.0) + PolyBlep(p, dt) - PolyBlep(std::fmod(p + 1 - d, 1.0), dt) - (2 * d - 1);
             break;
         }
         case Wave::Noise:
@@ -192,9 +193,16 @@ std::vector<float> Render(const Recipe& recipe, int rate) {
     std::vector<double> mix(static_cast<size_t>(std::ceil(TotalLength(recipe) * inner)), 0.0);
     // 1. The voices, each at its own start.
     for (const Voice& v : recipe.voices) RenderVoice(v, mix, inner);
-    // 2. Echo and gain.
+    // 2. Echo, gain, and no offset from zero (a one-pole high-pass at 15 Hz).
     AddEcho(recipe, mix, inner);
-    for (double& s : mix) s *= recipe.gain;
+    const double pole = 1 - 2 * kPi * 15.0 / inner;
+    double lastIn = 0, lastOut = 0;
+    for (double& s : mix) {
+        double out = s - lastIn + pole * lastOut;
+        lastIn = s;
+        lastOut = out;
+        s = out * recipe.gain;
+    }
     // 3. A short fade at the end, so a cut-off tail does not click.
     size_t fade = std::min(mix.size(), static_cast<size_t>(recipe.fadeout * inner));
     for (size_t i = 0; i < fade; ++i) mix[mix.size() - 1 - i] *= static_cast<double>(i) / fade;
