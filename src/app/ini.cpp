@@ -1,9 +1,7 @@
 #include "app/ini.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "app/files.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <strings.h>
@@ -99,22 +97,7 @@ void SetIniValue(IniFile& ini, const std::string& section, const std::string& ke
 bool WriteIniAtomically(const IniFile& ini, const std::string& path) {
     std::string text;
     for (const std::string& line : ini.Lines) text += line + "\r\n";
-    std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return false;
-    size_t done = 0;
-    bool ok = true;
-    while (ok && done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(temp.c_str());
-    return ok;
+    return WriteFileAtomically(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
 }
 
 std::optional<int32_t> ParseIniInt(const std::string& raw) {

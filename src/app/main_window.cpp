@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "audio/audio.h"
 #include "gfx/framebuffer.h"
+#include "gfx/gif.h"
 #include "host/host.h"
 #include "ui/keyboard.h"
 #include "ui/menu.h"
@@ -57,13 +58,23 @@ void TfrmMain::FormClose() {
     CloseAudio(s);
 }
 
+// A picture that fails to decode ends the handler; the player is told and the
+// game goes on with the next event.
 void TfrmMain::FormKeyDown(uint16_t& key, uint8_t shift) {
-    HandleKeyDown(State, key, shift);
+    try {
+        HandleKeyDown(State, key, shift);
+    } catch (const EGifException& error) {
+        State.host->MessageBox(kApplicationTitle, error.what());
+    }
     State.host->Present(State);
 }
 
 void TfrmMain::TimerTimer() {
-    orvel::TimerTimer(State);
+    try {
+        orvel::TimerTimer(State);
+    } catch (const EGifException& error) {
+        State.host->MessageBox(kApplicationTitle, error.what());
+    }
     State.host->Present(State);
 }
 

@@ -8,6 +8,9 @@ namespace orvel {
 
 class Host;
 
+// The application's title, also the caption of its message boxes.
+inline constexpr const char* kApplicationTitle = "ORVEL";
+
 // Hit-test answers of the window: a press on the client area, or a drag of the window.
 constexpr int32_t HTCLIENT = 1;
 constexpr int32_t HTCAPTION = 2;

@@ -132,12 +132,30 @@ void SetPenColour(GameState& state, Rgb colour) { state.PenColour = colour; }
 void SetFillMode(GameState& state, FillMode mode) { state.FillStyle = mode; }
 
 void FillBox(GameState& state, int32_t x, int32_t y, int32_t w, int32_t h) {
+    const BoxOrigin origin{x, y};
+    FillBoxes(state, std::span(&origin, 1), w, h);
+}
+
+void FillBoxes(GameState& state, std::span<const BoxOrigin> origins, int32_t w, int32_t h) {
     uint8_t index = MatchColour(state, state.FillColour);
     bool discs = state.Screen == ScreenId::Play && state.CountdownTimers[Slot::RoundLens] > 0;
-    if (discs && Random(state, 2) == 0)
-        FillEllipse(state, x, y, w, h, index);
-    else
-        FillClipped(state, x, y, w, h, index);
+    if (!discs) {
+        for (const BoxOrigin& o : origins) FillClipped(state, o.x, o.y, w, h, index);
+    } else if (w <= 2 && h <= 2) {
+        // Up to 2 by 2 pixels the ellipse covers the whole box, so the sprite pixels
+        // of zoom 1 and 2 only make their draw.
+        for (const BoxOrigin& o : origins) {
+            Random(state, 2);
+            FillClipped(state, o.x, o.y, w, h, index);
+        }
+    } else {
+        for (const BoxOrigin& o : origins) {
+            if (Random(state, 2) == 0)
+                FillEllipse(state, o.x, o.y, w, h, index);
+            else
+                FillClipped(state, o.x, o.y, w, h, index);
+        }
+    }
 }
 
 void FillBox(GameState& state, int32_t x, int32_t y, int32_t w, int32_t h, Rgb colour) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "app/game_state.h"
 
@@ -32,6 +33,12 @@ void SetFillMode(GameState& state, FillMode mode);
 void FillBox(GameState& state, int32_t x, int32_t y, int32_t w, int32_t h);
 // The same with `colour` made the current fill colour first.
 void FillBox(GameState& state, int32_t x, int32_t y, int32_t w, int32_t h, Rgb colour);
+// FillBox(x, y, w, h) for each origin in turn: the same pixels and the same Random
+// draws as that many calls, with the colour matched once (sprites draw thousands).
+struct BoxOrigin {
+    int32_t x, y;
+};
+void FillBoxes(GameState& state, std::span<const BoxOrigin> origins, int32_t w, int32_t h);
 // A plain rectangle fill in the current fill colour: never a disc, no Random draw.
 void FillRect(GameState& state, int32_t x, int32_t y, int32_t w, int32_t h);
 // Box x1..x2-1 by y1..y2-1: filled with the fill colour unless the fill mode is

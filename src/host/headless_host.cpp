@@ -118,10 +118,11 @@ void HeadlessHost::RequestClose() {
     closeRequested = true;
 }
 
-// Until the system font module exists, level texts measure and draw as nothing.
-int32_t HeadlessHost::SystemTextWidth(const std::string&) { return 0; }
-int32_t HeadlessHost::SystemTextHeight(const std::string&) { return 0; }
-void HeadlessHost::DrawSystemText(GameState&, int32_t, int32_t, const std::string&, uint8_t) {}
+int32_t HeadlessHost::SystemTextWidth(const std::string& text) { return systemFont_.TextWidth(text); }
+int32_t HeadlessHost::SystemTextHeight(const std::string& text) { return systemFont_.TextHeight(text); }
+void HeadlessHost::DrawSystemText(GameState& state, int32_t x, int32_t y, const std::string& text, uint8_t ink) {
+    systemFont_.DrawText(state, x, y, text, ink);
+}
 
 std::vector<std::string> HeadlessHost::TakeEvents() {
     std::vector<std::string> out;

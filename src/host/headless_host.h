@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "font/system_font.h"
 #include "host/host.h"
 
 namespace orvel {
@@ -80,6 +81,7 @@ public:
 
 private:
     RecordingAudio audio_;
+    SystemFont systemFont_;
 };
 
 }  // namespace orvel

@@ -3,6 +3,7 @@
 #include "app/game_state.h"
 #include "app/screens.h"
 #include "gfx/framebuffer.h"
+#include "ui/credits.h"
 
 namespace orvel {
 
@@ -18,6 +19,8 @@ void DrawMenuScreen(GameState& state) {
     // 5. The screens' own content draws at this scale.
     state.TextScaleX = 192;
     state.TextScaleY = 192;
+    // 6. The screen's own content.
+    if (state.Screen == ScreenId::Credits) DrawCreditsPage(state);
     // 7. Face requests live for one frame.
     state.GameFlags &= ~(Flag::HappyFace | Flag::SadFace);
 }

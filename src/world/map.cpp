@@ -52,4 +52,12 @@ bool IsInputCell(uint8_t t) {
     return t == 0 || t == 3 || t == 7 || t == 12 || (t >= 24 && t <= 30) || t == 56;
 }
 
+bool IsTeleportCell(uint8_t t) { return (t >= 65 && t <= 90) || (t >= 97 && t <= 122); }
+
+bool IsTrapActive(const GameState& state, int32_t x, int32_t y) {
+    uint32_t sum = static_cast<uint32_t>(x) + static_cast<uint32_t>(y) + static_cast<uint32_t>(state.TickCounter);
+    int32_t period = TrapPeriod[state.SpeedIndex < 4 ? state.SpeedIndex : 4];
+    return static_cast<int32_t>(sum) % period == 0;
+}
+
 }  // namespace orvel

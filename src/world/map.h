@@ -52,4 +52,13 @@ int32_t FindCell(const GameState& state, uint8_t type, int32_t n);
 bool IsBlockingCell(uint8_t type);  // never entered by the player
 bool IsPushableCell(uint8_t type);
 bool IsInputCell(uint8_t type);     // a movement key is accepted while settling
+// Teleport letters "A".."Z" and "a".."z" (65..90, 97..122); a letter leads to
+// the first cell, in FindCell order, of the same letter in the other case.
+bool IsTeleportCell(uint8_t type);
+
+// Ticks between two firings of a trap, by SpeedIndex 0..4.
+constexpr int32_t TrapPeriod[5] = {22, 16, 13, 10, 8};
+// Whether a trap at (x, y) is deadly this tick: (x + y + TickCounter) mod the trap
+// period is 0 (32-bit wrap-around sum, truncating mod; a SpeedIndex above 4 counts as 4).
+bool IsTrapActive(const GameState& state, int32_t x, int32_t y);
 }  // namespace orvel

@@ -2,6 +2,7 @@
 
 #include "app/clock.h"
 #include "app/screens.h"
+#include "audio/audio.h"
 #include "test_support.h"
 
 namespace orvel {
@@ -32,14 +33,20 @@ TEST(Clock, SlotsAtZeroOrBelowNeverFire) {
 }
 
 TEST(Clock, TimedEffectEndingDuringPlayPlaysItsSound) {
+    test::TempGameDir dir;
+    dir.Write("orvel.001", std::string(700000, 'x'));
     World w;
-    w.s.Screen = ScreenId::Play;
-    w.s.CountdownTimers[Slot::Lamp] = 1;
-    TimerTimer(w.s);
-    EXPECT_EQ(w.s.GameFlags & Flag::TimerExpired, Flag::TimerExpired);
-    // No samples are loaded, so nothing reaches the library; the call itself is
-    // covered by the audio tests. Here the slot must have fired exactly once.
-    EXPECT_EQ(w.s.CountdownTimers[Slot::Lamp], 0);
+    LoadSamples(w.s);
+    for (uint8_t screen : {ScreenId::Play, ScreenId::Settings}) {
+        w.host.events.clear();
+        w.s.Screen = screen;
+        w.s.CountdownTimers[Slot::Lamp] = 1;
+        TimerTimer(w.s);
+        EXPECT_EQ(w.s.CountdownTimers[Slot::Lamp], 0);
+        bool sounded = false;
+        for (const std::string& e : w.host.events) sounded |= e == "sample 52 100";
+        EXPECT_EQ(sounded, screen == ScreenId::Play);
+    }
 }
 
 TEST(Clock, PauseFreezesEverythingAndOpensTheMenuOnce) {

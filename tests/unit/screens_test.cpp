@@ -58,6 +58,7 @@ TEST(SetScreen, CommonFieldsAreReset) {
     w.s.PauseState = 2;
     w.s.OffsetX = 5;
     w.s.OffsetY = -7;
+    w.s.GameFlags = Flag::PageDrawn;  // the page is on screen: no picture to load
     SetScreen(w.s, ScreenId::Credits);
     EXPECT_EQ(w.s.PauseState, 0);
     EXPECT_EQ(w.s.OffsetX, 0);

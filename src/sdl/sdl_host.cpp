@@ -1,0 +1,226 @@
+#include "sdl/sdl_host.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstddef>
+#include <cstdio>
+
+#include "app/game_state.h"
+#include "app/ini.h"
+#include "app/main_window.h"
+#include "app/settings.h"
+#include "sdl/keys.h"
+#include "sdl/sdl_audio.h"
+
+namespace orvel {
+
+namespace {
+
+// While no tick is scheduled the loop still wakes now and then; nothing depends on it.
+constexpr int kIdleWaitMs = 1000;
+
+// The largest whole factor f (at least 1) with 320 f x 240 f inside w x h.
+int32_t FitScale(int32_t w, int32_t h) {
+    return std::max(1, std::min(w / kScreenWidth, h / kScreenHeight));
+}
+
+// General/Scale when it is 1 or more, capped so the window fits on the display;
+// otherwise the largest factor that fits the desktop's work area (the display
+// without the panels).
+int32_t WindowScale() {
+    IniFile ini = ReadIni(kSettingsFile);
+    int32_t configured = 0;
+    if (auto text = IniValue(ini, "General", "Scale")) configured = ParseIniInt(*text).value_or(0);
+    SDL_Rect whole{0, 0, kScreenWidth, kScreenHeight};
+    SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
+    if (SDL_GetDisplayBounds(0, &whole) != 0) whole = SDL_Rect{0, 0, kScreenWidth, kScreenHeight};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = whole;
+    if (configured >= 1) return std::min(configured, FitScale(whole.w, whole.h));
+    return FitScale(usable.w, usable.h);
+}
+
+// The game's texts are single bytes (Latin-1); SDL wants UTF-8.
+std::string Utf8(const std::string& latin1) {
+    std::string out;
+    for (unsigned char c : latin1) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlHost> SdlHost::Create(std::string& error) {
+    std::unique_ptr<SdlHost> host(new SdlHost());
+    host->startTicks_ = SDL_GetTicks64();
+    host->scale_ = WindowScale();
+    // 1. The window, hidden until start-up has placed it.
+    host->window_ = SDL_CreateWindow("ORVEL", 0, 0, kScreenWidth * host->scale_, kScreenHeight * host->scale_,
+                                     SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    if (!host->window_) {
+        error = std::string("cannot create the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    // 2. A renderer (accelerated when there is one) and the frame texture, scaled
+    //    by whole factors without smoothing; the rest of the window stays black.
+    host->renderer_ = SDL_CreateRenderer(host->window_, -1, 0);
+    if (!host->renderer_) host->renderer_ = SDL_CreateRenderer(host->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!host->renderer_) {
+        error = std::string("cannot create a renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    host->texture_ = SDL_CreateTexture(host->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                       kScreenWidth, kScreenHeight);
+    if (!host->texture_) {
+        error = std::string("cannot create the frame texture: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(host->texture_, SDL_ScaleModeNearest);
+    SDL_RenderSetLogicalSize(host->renderer_, kScreenWidth, kScreenHeight);
+    SDL_RenderSetIntegerScale(host->renderer_, SDL_TRUE);
+    SDL_SetRenderDrawColor(host->renderer_, 0, 0, 0, 255);
+    // 3. Dragging, input, audio.
+    SDL_SetWindowHitTest(host->window_, &SdlHost::HitTest, host.get());
+    SDL_StopTextInput();
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    host->audio_ = MakeSdlAudio();
+    return host;
+}
+
+SdlHost::~SdlHost() {
+    audio_.reset();
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+int64_t SdlHost::NowMs() const { return static_cast<int64_t>(SDL_GetTicks64() - startTicks_); }
+
+int32_t SdlHost::ClockMs() { return static_cast<int32_t>(static_cast<uint32_t>(NowMs())); }
+
+void SdlHost::SetTimerInterval(uint32_t ms) { ticks_.SetInterval(ms, NowMs()); }
+
+void SdlHost::SetTimerEnabled(bool enabled) { ticks_.SetEnabled(enabled, NowMs()); }
+
+void SdlHost::Run(TfrmMain& form) {
+    form_ = &form;
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+    Redraw();
+    while (!closeRequested_) {
+        int64_t wait = ticks_.WaitMs(NowMs());
+        if (wait == 0) {
+            ticks_.Advance(NowMs());
+            RunHandler([&form] { form.TimerTimer(); });
+            if (closeRequested_) break;
+            wait = ticks_.WaitMs(NowMs());
+        }
+        // A late clock still lets one pending event through between two ticks.
+        WaitAndHandleEvent(wait, form);
+    }
+    form_ = nullptr;
+}
+
+void SdlHost::WaitAndHandleEvent(int64_t waitMs, TfrmMain& form) {
+    SDL_Event event;
+    int timeout = waitMs < 0 ? kIdleWaitMs : static_cast<int>(std::min<int64_t>(waitMs, INT_MAX));
+    bool got = timeout == 0 ? SDL_PollEvent(&event) == 1 : SDL_WaitEventTimeout(&event, timeout) == 1;
+    if (!got) return;
+    switch (event.type) {
+    case SDL_QUIT: closeRequested_ = true; break;
+    case SDL_KEYDOWN: {
+        // Held keys repeat as further key-downs, as the game expects.
+        const SDL_Keysym& k = event.key.keysym;
+        uint16_t key = VirtualKey(k.sym, k.scancode, k.mod);
+        if (key == 0) break;
+        uint8_t shift = ModifierBits(k.mod);
+        RunHandler([&form, &key, shift] { form.FormKeyDown(key, shift); });
+        break;
+    }
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            Redraw();
+        break;
+    default: break;
+    }
+}
+
+void SdlHost::SetWindowPosition(int32_t left, int32_t top) {
+    lastLeft_ = left;
+    lastTop_ = top;
+    SDL_SetWindowPosition(window_, left, top);
+}
+
+void SdlHost::GetWindowPosition(int32_t& left, int32_t& top) {
+    // A full-screen window covers its display; the game keeps the windowed place.
+    if (fullScreen_) {
+        left = lastLeft_;
+        top = lastTop_;
+        return;
+    }
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    left = x;
+    top = y;
+}
+
+void SdlHost::SetDisplayFullScreen(bool fullScreen) {
+    // The desktop's own video mode stays; the frame is scaled up inside it. A
+    // refused switch is not reported: the game carries on either way.
+    SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!fullScreen) SDL_SetWindowSize(window_, kScreenWidth * scale_, kScreenHeight * scale_);
+    fullScreen_ = fullScreen;
+    Redraw();
+}
+
+void SdlHost::ShowCursor(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+void SdlHost::MessageBox(const std::string& caption, const std::string& text) {
+    std::string title = Utf8(caption), message = Utf8(text);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(), window_) != 0)
+        std::fprintf(stderr, "orvel: %s: %s\n", title.c_str(), message.c_str());
+}
+
+void SdlHost::Present(const GameState& state) {
+    std::array<uint32_t, 256> argb{};
+    for (size_t i = 0; i < argb.size(); ++i) {
+        const Rgb& c = state.Palette[i];
+        argb[i] = 0xFF000000u | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+    for (int y = 0; y < kScreenHeight; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch);
+        const uint8_t* source = state.FrameBuffer.data() + y * kScreenWidth;
+        for (int x = 0; x < kScreenWidth; ++x) row[x] = argb[source[x]];
+    }
+    SDL_UnlockTexture(texture_);
+    Redraw();
+}
+
+void SdlHost::Redraw() {
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+SDL_HitTestResult SdlHost::HitTest(SDL_Window*, const SDL_Point*, void* data) {
+    const auto* host = static_cast<const SdlHost*>(data);
+    if (host->form_ && host->form_->NCHitTest(HTCLIENT) == HTCAPTION) return SDL_HITTEST_DRAGGABLE;
+    return SDL_HITTEST_NORMAL;
+}
+
+// Level texts in the system font arrive with the font module; until then they
+// measure and draw as nothing.
+int32_t SdlHost::SystemTextWidth(const std::string&) { return 0; }
+int32_t SdlHost::SystemTextHeight(const std::string&) { return 0; }
+void SdlHost::DrawSystemText(GameState&, int32_t, int32_t, const std::string&, uint8_t) {}
+
+}  // namespace orvel

@@ -1,0 +1,83 @@
+// The SDL2 host: the borderless window showing the scaled frame, the event loop
+// that runs the game's handlers one at a time, the clock and its tick timer.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "host/host.h"
+#include "sdl/tick_schedule.h"
+
+namespace orvel {
+
+class TfrmMain;
+
+class SdlHost : public Host {
+public:
+    // Creates the (still hidden) window, its renderer and the frame texture. The
+    // window scale comes from General/Scale in orvel.ini of the current directory.
+    // SDL video must be initialised. On failure: nothing, and `error` says why.
+    static std::unique_ptr<SdlHost> Create(std::string& error);
+    ~SdlHost() override;
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+
+    // Runs one handler of the game. An error escaping it ends only that handler: a
+    // message box titled "ORVEL" shows its message and the program goes on.
+    template <class Handler>
+    void RunHandler(Handler&& handler) {
+        try {
+            handler();
+        } catch (const std::exception& e) {
+            MessageBox("ORVEL", e.what());
+        }
+    }
+
+    // Shows the window and runs key events and clock ticks of `form` one at a time
+    // until the game asks to close or the window is closed (window manager, signal).
+    // The shut-down (FormClose) is the caller's.
+    void Run(TfrmMain& form);
+
+    int32_t ClockMs() override;
+    void SetTimerInterval(uint32_t ms) override;
+    uint32_t TimerInterval() const override { return ticks_.Interval(); }
+    void SetTimerEnabled(bool enabled) override;
+    bool TimerEnabled() const override { return ticks_.Enabled(); }
+    void SetWindowPosition(int32_t left, int32_t top) override;
+    void GetWindowPosition(int32_t& left, int32_t& top) override;
+    void SetDisplayFullScreen(bool fullScreen) override;
+    void ShowCursor(bool visible) override;
+    void MessageBox(const std::string& caption, const std::string& text) override;
+    void Present(const GameState& state) override;
+    void RequestClose() override { closeRequested_ = true; }
+    AudioLibrary& Audio() override { return *audio_; }
+    int32_t SystemTextWidth(const std::string& text) override;
+    int32_t SystemTextHeight(const std::string& text) override;
+    void DrawSystemText(GameState& state, int32_t x, int32_t y, const std::string& text,
+                        uint8_t ink) override;
+
+private:
+    SdlHost() = default;
+    int64_t NowMs() const;
+    void HandleEvent(const SDL_Event& event, TfrmMain& form);
+    void Redraw();
+    void WaitAndHandleEvent(int64_t waitMs, TfrmMain& form);
+    static SDL_HitTestResult HitTest(SDL_Window* window, const SDL_Point* point, void* host);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::unique_ptr<AudioLibrary> audio_;
+    const TfrmMain* form_ = nullptr;  // answers the hit test while Run goes on
+    int32_t scale_ = 1;                // window pixels per frame pixel
+    uint64_t startTicks_ = 0;
+    TickSchedule ticks_;
+    bool fullScreen_ = false;
+    int32_t lastLeft_ = 0, lastTop_ = 0;  // the position last asked for
+    bool closeRequested_ = false;
+};
+
+}  // namespace orvel
