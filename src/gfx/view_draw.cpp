@@ -17,8 +17,6 @@ constexpr uint8_t kBeamBit = 0x40;
 constexpr uint8_t kBeamCounter = 0x3F;
 constexpr Rgb kWhite{255, 255, 255};
 
-// Ticks between two deadly moments of a trap, by SpeedIndex.
-
 bool Runs(const GameState& state, int slot) { return state.CountdownTimers[slot] > 0; }
 
 Rgb Colour(int32_t r, int32_t g, int32_t b) {
