@@ -93,13 +93,21 @@ std::string LevelFileName(const GameState& state) {
 }
 
 void LoadLevel(GameState& state) {
-    // 1-2. Clear the level; pack levels also get their conventional file name.
-    ClearLevel(state);
+    // Pack levels get their conventional file name; the record is read whole from
+    // its offset (the file opened twice at most), and an unreadable one leaves the
+    // level cleared.
     if (IsPackLevel(state)) state.UserLevelName = "level" + std::to_string(state.LevelNumber) + ".map";
-    // 3-4. Open (twice at most) and read the whole record from its offset.
     auto bytes = ReadTwice(LevelFileName(state), LevelOffset(state), kMaxRecordSize);
-    if (!bytes) return;
-    const LevelRecord r = ParseLevelRecord(*bytes).Record;
+    if (!bytes) {
+        ClearLevel(state);
+        return;
+    }
+    FillLevel(state, ParseLevelRecord(*bytes).Record);
+}
+
+void FillLevel(GameState& state, const LevelRecord& r) {
+    // 1. Clear the level.
+    ClearLevel(state);
     // 5. Fixed part.
     ApplyTimeLimit(state, r.TimeLimit);
     state.Health = r.Health;

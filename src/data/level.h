@@ -5,6 +5,7 @@
 
 namespace orvel {
 struct GameState;
+struct LevelRecord;
 
 // The file that holds the current level: orvel.003 for LevelNumber 0..15, else
 // UserLevelName.
@@ -15,6 +16,10 @@ std::string LevelFileName(const GameState& state);
 // beyond the end of a short file read as 0. Ends by placing the player on the start
 // (command 22) and stamping LevelTime.
 void LoadLevel(GameState& state);
+// What LoadLevel does with the record it read: the level part cleared, then filled
+// from `record` (actors with their Random pixel offsets, beam bits, readable texts),
+// the player placed on the start and LevelTime stamped. Uses the host's clock.
+void FillLevel(GameState& state, const LevelRecord& record);
 int32_t ReadPackHeader(GameState& state);     // command 13: LevelSizes from the pack header
 int32_t ReadLevelCodes(GameState& state);     // command 14: LevelCodes of the 16 pack levels
 int32_t RestoreLevelTexts(GameState& state);  // command 45: XOR 0xAA up to the first empty text

@@ -250,9 +250,12 @@ void DrawSprite(GameState& state, int32_t x, int32_t y, int32_t code) {
         Rgb colour;
         if (CodeColour(state, code, d, colour)) SetFillColour(state, colour);
     }
-    const std::array<uint8_t, 10>* image = CodeImage(code);
-    if (!image) return;
-    // 4. Column by column, each from the bottom row up (the order of FillBox's own
+    // 4. The image.
+    if (const std::array<uint8_t, 10>* image = CodeImage(code)) DrawImage(state, x, y, *image);
+}
+
+void DrawImage(GameState& state, int32_t x, int32_t y, const std::array<uint8_t, 10>& image) {
+    // Column by column, each from the bottom row up (the order of FillBox's own
     // draws), one Zoom x Zoom box per pixel.
     const int32_t zoom = state.Zoom;
     const int64_t left = int64_t{x} + state.OffsetX, top = int64_t{y} + state.OffsetY;
@@ -260,7 +263,7 @@ void DrawSprite(GameState& state, int32_t x, int32_t y, int32_t code) {
     size_t count = 0;
     for (int32_t c = 0; c < 8; ++c) {
         for (int32_t r = 9; r >= 0; --r) {
-            if (((*image)[r] >> (7 - c)) & 1) boxes[count++] = {Clamp(left + c * zoom), Clamp(top + r * zoom)};
+            if ((image[r] >> (7 - c)) & 1) boxes[count++] = {Clamp(left + c * zoom), Clamp(top + r * zoom)};
         }
     }
     FillBoxes(state, std::span(boxes.data(), count), zoom, zoom);

@@ -17,4 +17,9 @@ extern const std::array<std::array<uint8_t, 10>, 94> SpriteTable;
 // one Random(256) draw first, then the rule's own draws, then FillBox's. Code 79
 // draws nothing and sets no colour while the lamp (slot 4) is out.
 void DrawSprite(GameState& state, int32_t x, int32_t y, int32_t code);
+
+// An 8 by 10 image in the SpriteTable's form drawn as DrawSprite draws its image:
+// top-left at (x + OffsetX, y + OffsetY), Zoom x Zoom boxes in the current fill
+// colour, FillBox's draws only (no random byte, no colour rule).
+void DrawImage(GameState& state, int32_t x, int32_t y, const std::array<uint8_t, 10>& image);
 }  // namespace orvel

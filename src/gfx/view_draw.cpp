@@ -17,8 +17,6 @@ constexpr uint8_t kBeamBit = 0x40;
 constexpr uint8_t kBeamCounter = 0x3F;
 constexpr Rgb kWhite{255, 255, 255};
 
-// Ticks between two deadly moments of a trap, by SpeedIndex.
-
 bool Runs(const GameState& state, int slot) { return state.CountdownTimers[slot] > 0; }
 
 Rgb Colour(int32_t r, int32_t g, int32_t b) {
@@ -126,7 +124,19 @@ Rgb KeyColour(int32_t which) {
     return kKeys[which];
 }
 
-void DrawCell(GameState& state, uint8_t type, int32_t x, int32_t y, CellPlace at) {
+}  // namespace
+
+int32_t CentreCellX(const GameState& state) { return (kScreenWidth - state.CellWidth) / 2; }
+int32_t CentreCellY(const GameState& state) { return (kScreenHeight - state.CellHeight) / 2; }
+
+void ClearView(GameState& state) {
+    SetFillColour(state, Rgb{0, 0, 0});
+    FillRect(state, 0, 0, kScreenWidth, kScreenHeight);
+    state.TextBackColor = -1;
+}
+
+void DrawCell(GameState& state, uint8_t type, int32_t x, int32_t y, int32_t left, int32_t top) {
+    const CellPlace at{left, top};
     if (int32_t code = PlainCellSprite(type); code >= 0) {
         Sprite(state, at, code);
         return;
@@ -172,23 +182,12 @@ void DrawCell(GameState& state, uint8_t type, int32_t x, int32_t y, CellPlace at
     }
 }
 
-}  // namespace
-
-int32_t CentreCellX(const GameState& state) { return (kScreenWidth - state.CellWidth) / 2; }
-int32_t CentreCellY(const GameState& state) { return (kScreenHeight - state.CellHeight) / 2; }
-
-void ClearView(GameState& state) {
-    SetFillColour(state, Rgb{0, 0, 0});
-    FillRect(state, 0, 0, kScreenWidth, kScreenHeight);
-    state.TextBackColor = -1;
-}
-
 void DrawMap(GameState& state) {
     const int32_t cx = CentreCellX(state), cy = CentreCellY(state);
     for (int32_t j = -state.ViewRadiusY; j <= state.ViewRadiusY; ++j) {
         for (int32_t i = -state.ViewRadiusX; i <= state.ViewRadiusX; ++i) {
             int32_t x = state.PlayerX + i, y = state.PlayerY + j;
-            DrawCell(state, GetCell(state, x, y), x, y, CellPlace{cx + i * state.CellWidth, cy + j * state.CellHeight});
+            DrawCell(state, GetCell(state, x, y), x, y, cx + i * state.CellWidth, cy + j * state.CellHeight);
         }
     }
 }

@@ -15,6 +15,12 @@ int32_t CentreCellY(const GameState& state);
 // and no box behind text (TextBackColor -1).
 void ClearView(GameState& state);
 
+// One cell of `type` by the game's cell table, its picture's top-left pixel at
+// (left + OffsetX, top + OffsetY). (x, y) is the cell's place in the grid, which
+// traps (their phase), the bomb (BombX, BombY) and the floor (its beam bit) look
+// at; it need not hold `type`. Makes the cell type's Random draws and no others.
+void DrawCell(GameState& state, uint8_t type, int32_t x, int32_t y, int32_t left, int32_t top);
+
 // The cells around the hero, row -ViewRadiusY..ViewRadiusY, and within a row
 // column -ViewRadiusX..ViewRadiusX, each drawn at its place shifted by the glide
 // offsets; cells outside the grid show as light grey noise. The Random draws of

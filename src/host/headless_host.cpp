@@ -35,13 +35,14 @@ bool CanRead(const std::string& file, uint64_t offset) {
 
 bool RecordingAudio::Init(int32_t device, int32_t frequency, int32_t) {
     events_.push_back("audio-open " + std::to_string(device) + " " + std::to_string(frequency));
-    return !initFails;
+    return failingDevices.count(device) == 0;
 }
 
 void RecordingAudio::Free() {
     events_.push_back("audio-free");
     sampleNumbers_.clear();
     volumes_.clear();
+    musicLoaded_ = false;
 }
 
 std::optional<std::string> RecordingAudio::DeviceDescription(int32_t device) {
@@ -52,7 +53,8 @@ std::optional<std::string> RecordingAudio::DeviceDescription(int32_t device) {
 
 uint32_t RecordingAudio::MusicLoad(const std::string& file, int32_t) {
     order_ = 0;
-    return CanRead(file, 0) ? kMusicHandle : 0;
+    musicLoaded_ = CanRead(file, 0);
+    return musicLoaded_ ? kMusicHandle : 0;
 }
 
 uint32_t RecordingAudio::SampleLoad(const std::string& file, uint32_t offset, int32_t, int32_t) {
@@ -74,7 +76,7 @@ uint32_t RecordingAudio::SampleGetChannel(uint32_t sample) {
 void RecordingAudio::ChannelSetAttributes(uint32_t channel, int32_t, int32_t volume, int32_t) {
     if (channel == 0) return;
     if (channel == kMusicHandle) {
-        events_.push_back("music-volume " + std::to_string(volume));
+        if (musicLoaded_) events_.push_back("music-volume " + std::to_string(volume));
         return;
     }
     volumes_[channel] = volume;
@@ -83,6 +85,8 @@ void RecordingAudio::ChannelSetAttributes(uint32_t channel, int32_t, int32_t vol
 void RecordingAudio::ChannelPlay(uint32_t channel, bool restart) {
     if (channel == 0) return;
     if (channel == kMusicHandle) {
+        if (!musicLoaded_) return;
+        if (restart) order_ = 0;
         events_.push_back(std::string("music-play ") + (restart ? "1" : "0"));
         return;
     }
@@ -91,10 +95,12 @@ void RecordingAudio::ChannelPlay(uint32_t channel, bool restart) {
     events_.push_back("sample " + std::to_string(it->second) + " " + std::to_string(volumes_[channel]));
 }
 
-uint32_t RecordingAudio::MusicGetOrderPosition(uint32_t music) { return music == kMusicHandle ? order_ : 0; }
+uint32_t RecordingAudio::MusicGetOrderPosition(uint32_t music) {
+    return music == kMusicHandle && musicLoaded_ ? order_ : 0xFFFFFFFFu;
+}
 
 void RecordingAudio::ChannelSetPosition(uint32_t channel, uint64_t position) {
-    if (channel != kMusicHandle) return;
+    if (channel != kMusicHandle || !musicLoaded_) return;
     order_ = static_cast<uint32_t>(position & 0xFFFF);
     events_.push_back("music-order " + std::to_string(order_));
 }

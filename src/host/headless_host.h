@@ -3,6 +3,7 @@
 // benchmarks. Every platform call that matters is logged as an event line.
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,13 +33,15 @@ public:
     void ChannelSetPosition(uint32_t channel, uint64_t position) override;
 
     // Devices the recording library pretends to have: 0 "No sound", 1 "Default output".
-    bool initFails = false;  // tests: make every Init answer failure
+    // Tests name here the devices whose Init answers failure (the attempt is still logged).
+    std::set<int32_t> failingDevices;
 
 private:
     static constexpr uint32_t kMusicHandle = 0x4D555349;  // any non-zero value
     std::vector<std::string>& events_;
     std::map<uint32_t, int32_t> sampleNumbers_;  // handle -> sample number 1..53
     std::map<uint32_t, int32_t> volumes_;        // channel -> last volume set
+    bool musicLoaded_ = false;  // the module stays valid until Free
     uint32_t order_ = 0;
     uint32_t nextHandle_ = 1;
 };

@@ -37,9 +37,11 @@ public:
     virtual void ChannelSetAttributes(uint32_t channel, int32_t rate, int32_t volume, int32_t pan) = 0;
     // Starts the channel; restart true plays from the beginning.
     virtual void ChannelPlay(uint32_t channel, bool restart) = 0;
-    // Current order position of the music in the low 16 bits.
+    // Current order position of the music in the low 16 bits; 0xFFFFFFFF when
+    // `music` is not a loaded module.
     virtual uint32_t MusicGetOrderPosition(uint32_t music) = 0;
-    // position: order in bits 0..15, row in bits 16..30, bit 31 set.
+    // position: order in bits 0..15, row in bits 16..30, bit 31 set. An order past
+    // the module's last one is ignored.
     virtual void ChannelSetPosition(uint32_t channel, uint64_t position) = 0;
 };
 

@@ -40,19 +40,6 @@ int32_t WindowScale() {
     return FitScale(usable.w, usable.h);
 }
 
-// The game's texts are single bytes (Latin-1); SDL wants UTF-8.
-std::string Utf8(const std::string& latin1) {
-    std::string out;
-    for (unsigned char c : latin1) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -182,7 +169,7 @@ void SdlHost::SetDisplayFullScreen(bool fullScreen) {
 void SdlHost::ShowCursor(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
 void SdlHost::MessageBox(const std::string& caption, const std::string& text) {
-    std::string title = Utf8(caption), message = Utf8(text);
+    std::string title = Latin1ToUtf8(caption), message = Latin1ToUtf8(text);
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(), window_) != 0)
         std::fprintf(stderr, "orvel: %s: %s\n", title.c_str(), message.c_str());
 }

@@ -346,6 +346,8 @@ void DrawBoss(GameState& s, int64_t left, int64_t top) {
     Sprite(s, left + w, top + h, phase == 1 ? 89 : 87);
 }
 
+}  // namespace
+
 void DrawActor(GameState& s, ActorRecord& a, int64_t left, int64_t top) {
     int32_t f = a.SubX == a.SubY ? 0 : 1 + (s.TickCounter & 1);
     switch (TypeOf(a)) {
@@ -374,6 +376,8 @@ void DrawActor(GameState& s, ActorRecord& a, int64_t left, int64_t top) {
     default: break;  // markers and inert actors are invisible
     }
 }
+
+namespace {
 
 bool TouchesPlayer(const GameState& s, const ActorRecord& a) {
     int64_t dx = int64_t{s.PlayerX} - a.X, dy = int64_t{s.PlayerY} - a.Y;

@@ -5,6 +5,7 @@
 
 namespace orvel {
 struct GameState;
+struct ActorRecord;
 
 // Command 1: one tick of every actor, index 255 down to 0: slide the figure
 // towards its cell, die in beams and traps, move by type (the Random draws in the
@@ -15,6 +16,11 @@ int32_t UpdateActors(GameState& state);
 // an alive actor in view on the player's cell (a boss: anywhere in its 2x2
 // square), or -1.
 int32_t DrawActors(GameState& state);
+// One alive actor's sprite by its type, the figure's top-left pixel at (left +
+// OffsetX, top + OffsetY): what command 2 draws for it (a boss covers 2 by 2
+// cells; markers, inert actors and targets off the floor show nothing). A dying
+// actor counts down one of its frames, or its slot is freed when none is left.
+void DrawActor(GameState& state, ActorRecord& actor, int64_t left, int64_t top);
 // Command 4: every alive monster (types 0..16) within the view radius starts dying.
 int32_t SmartBomb(GameState& state);
 // Command 5: the highest index whose Alive bit is clear, or -1.

@@ -6,160 +6,147 @@
 #include <array>
 #include <csetjmp>
 
+#include "app/clock.h"
 #include "app/game_state.h"
+#include "data/level.h"
+#include "gfx/framebuffer.h"
+#include "gfx/sprites.h"
+#include "gfx/view_draw.h"
+#include "host/headless_host.h"
+#include "world/actors.h"
 #include "world/map.h"
 
 namespace orvel {
 
 namespace {
 
-// How a cell type is drawn: a colour and whether it fills the cell (walls, floors)
-// or sits in it as a smaller box (items).
-struct CellLook {
-    Rgb Colour;
-    bool Item;
+// Marks for the actors the game never draws, in the sprites' 8 by 10 form.
+constexpr std::array<std::array<uint8_t, 10>, 4> kMarkerArrows = {{
+    {0x00, 0x00, 0x10, 0x38, 0x7C, 0x10, 0x10, 0x10, 0x00, 0x00},  // up
+    {0x00, 0x00, 0x00, 0x08, 0x0C, 0x7E, 0x0C, 0x08, 0x00, 0x00},  // right
+    {0x00, 0x00, 0x10, 0x10, 0x10, 0x7C, 0x38, 0x10, 0x00, 0x00},  // down
+    {0x00, 0x00, 0x00, 0x10, 0x30, 0x7E, 0x30, 0x10, 0x00, 0x00},  // left
+}};
+constexpr std::array<uint8_t, 10> kCross = {0x00, 0x00, 0x00, 0x24, 0x18, 0x18, 0x24, 0x00, 0x00, 0x00};
+constexpr Rgb kMarkerColour{255, 160, 0};
+constexpr Rgb kCrossColour{160, 160, 160};
+constexpr Rgb kBushColour{0, 112, 0};
+constexpr Rgb kInvisibleTeleportColour{64, 64, 128};
+constexpr uint8_t kHeroAtRest = 0;
+
+// A block of whole cells small enough for the frame buffer: the map is drawn
+// block by block, so every cell and actor is drawn once with its own Random draws
+// and no seams show where the blocks meet.
+struct Block {
+    int32_t Column, Row, Columns, Rows;
+    // Whether a square of `size` cells at (x, y) reaches into the block.
+    bool Reaches(int64_t x, int64_t y, int64_t size) const {
+        return x + size > Column && x < Column + Columns && y + size > Row && y < Row + Rows;
+    }
 };
 
-constexpr Rgb kFloor{24, 24, 24};
+// The game state of a freshly loaded level, set to the moment the picture shows.
+void Prepare(GameState& s, const LevelRecord& record, int zoom) {
+    FillLevel(s, record);
+    InitPalette(s);
+    SetZoom(s, static_cast<uint8_t>(zoom));
+    // Figures stand in their cells, in their resting frame.
+    for (ActorRecord& a : s.Actor) a.SubX = a.SubY = 0;
+    s.TickCounter = kRenderTickCounter;
+    s.GameFlags = 0;
+    s.CountdownTimers.fill(0);
+    s.CountdownTimers[Slot::Lamp] = MsToTicks(s, 30000);
+}
 
-CellLook LookOf(uint8_t t) {
-    switch (t) {
-    case Cell::Floor: return {kFloor, false};
-    case Cell::Wall: return {{196, 196, 196}, false};
-    case Cell::BeamPost: return {{0, 190, 0}, false};
-    case Cell::Trap: return {{0, 160, 140}, true};
-    case Cell::Medikit: return {{160, 239, 16}, true};
-    case Cell::Bomb: return {{114, 128, 144}, true};
-    case Cell::Dynamite: return {{64, 92, 128}, true};
-    case Cell::Start: return {{0, 0, 224}, false};
-    case Cell::Exit: return {{255, 64, 160}, false};
-    case Cell::Heart: return {{255, 0, 0}, true};
-    case Cell::Pit: return {{200, 90, 40}, false};
-    case Cell::Clock: return {{255, 200, 0}, true};
-    case Cell::HiddenFloor: return {{150, 150, 150}, false};
-    case Cell::CyanKey: return {{0, 255, 255}, true};
-    case Cell::MagentaKey: return {{255, 0, 255}, true};
-    case Cell::YellowKey: return {{255, 255, 0}, true};
-    case Cell::CyanDoor: case Cell::CyanDoor2: return {{0, 160, 160}, false};
-    case Cell::MagentaDoor: case Cell::MagentaDoor2: return {{160, 0, 160}, false};
-    case Cell::YellowDoor: case Cell::YellowDoor2: return {{160, 160, 0}, false};
-    case Cell::Food: return {{64, 160, 255}, true};
-    case Cell::SmartBomb: return {{128, 255, 255}, true};
-    case Cell::MapSpot: return {{160, 150, 144}, true};
-    case Cell::RoundLens: return {{200, 120, 240}, true};
-    case Cell::PowerPill: return {{248, 192, 8}, true};
-    case Cell::Crate: return {{144, 144, 64}, false};
-    case Cell::Hideout: return {{0, 0, 224}, true};
-    case Cell::SwitchOn: return {{160, 0, 0}, true};
-    case Cell::SwitchOff: return {{0, 192, 0}, true};
-    case Cell::Potion: return {{248, 192, 16}, true};
-    case Cell::Gun: return {{128, 144, 160}, true};
-    case Cell::Lamp: return {{0, 176, 0}, true};
-    case Cell::Rock: return {{110, 100, 90}, false};
-    case Cell::Boots: return {{128, 96, 40}, true};
-    case Cell::Calm: return {{0, 0, 160}, true};
-    case Cell::Barrel: return {{144, 160, 186}, false};
-    case Cell::Confusion: return {{255, 160, 64}, true};
-    case Cell::Distortion: return {{160, 144, 247}, true};
-    case Cell::Magnifier: return {{0, 176, 0}, true};
-    case Cell::Bush: return {{40, 90, 40}, false};
-    case Cell::Outside: return {{208, 208, 208}, false};
+void DrawMark(GameState& s, int64_t left, int64_t top, const std::array<uint8_t, 10>& image, Rgb colour) {
+    SetFillColour(s, colour);
+    DrawImage(s, static_cast<int32_t>(left), static_cast<int32_t>(top), image);
+}
+
+// Cells that even the lamp hardly shows (a bush's flicker is all but black) or
+// never shows (the teleports heard only) get their image in a colour of their own.
+void MarkUnseenCell(GameState& s, uint8_t type, int32_t left, int32_t top) {
+    if (type == Cell::Bush) DrawMark(s, left, top, SpriteTable[79], kBushColour);
+    if (type == 'Q' || type == 'q') DrawMark(s, left, top, SpriteTable[40], kInvisibleTeleportColour);
+}
+
+// An actor as the game draws it, or the mark of one the game never shows.
+void DrawActorOrMark(GameState& s, const ActorRecord& a, int64_t left, int64_t top) {
+    switch (a.State & ActorBit::Type) {
+    case ActorType::Marker: DrawMark(s, left, top, kMarkerArrows[a.State & ActorBit::Dir], kMarkerColour); return;
+    case ActorType::Inert: DrawMark(s, left, top, kCross, kCrossColour); return;
+    case ActorType::Target:
+        // Also under a crate, where the game hides it.
+        DrawSprite(s, static_cast<int32_t>(left), static_cast<int32_t>(top), 69);
+        return;
+    case ActorType::Dying:
+        // Without frames left the game frees the slot before showing it.
+        if ((a.Counter & 7) == 0) {
+            DrawMark(s, left, top, kCross, kCrossColour);
+            return;
+        }
+        break;
     default: break;
     }
-    if (t >= Cell::PipeH && t <= Cell::PipeUL) return {{96, 96, 96}, false};
-    if (t >= Cell::ConveyorUp && t <= Cell::ConveyorLeft) return {{112, 112, 112}, false};
-    if (t >= Cell::MirrorA && t <= Cell::MirrorD) return {{110, 110, 255}, false};
-    if (t >= Cell::TurretUp && t <= Cell::TurretLeft) return {{192, 180, 160}, false};
-    return {kFloor, false};
+    ActorRecord copy = a;  // drawing counts a dying actor's frames down
+    DrawActor(s, copy, left, top);
 }
 
-Rgb ActorColour(uint16_t type) {
-    static constexpr std::array<Rgb, 16> colours = {{
-        {255, 64, 0},    {128, 192, 0},  {255, 0, 128},   {255, 128, 255}, {240, 240, 240}, {255, 255, 255},
-        {255, 255, 128}, {72, 72, 72},   {96, 80, 72},    {180, 160, 140}, {255, 0, 255},   {255, 120, 120},
-        {120, 200, 255}, {60, 60, 60},   {128, 144, 160}, {224, 0, 0}}};
-    return colours[(type >> 2) & 15];
+void DrawBlock(GameState& s, const Block& b) {
+    const int32_t cw = s.CellWidth, ch = s.CellHeight;
+    ClearView(s);
+    for (int32_t y = b.Row; y < b.Row + b.Rows; ++y)
+        for (int32_t x = b.Column; x < b.Column + b.Columns; ++x) {
+            const int32_t left = (x - b.Column) * cw, top = (y - b.Row) * ch;
+            DrawCell(s, GetCell(s, x, y), x, y, left, top);
+            MarkUnseenCell(s, GetCell(s, x, y), left, top);
+        }
+    // The game draws its actors from the highest slot down, the hero last.
+    for (int32_t i = kActorCount - 1; i >= 0; --i) {
+        const ActorRecord& a = s.Actor[i];
+        int64_t size = (a.State & ActorBit::Type) == ActorType::Boss ? 2 : 1;
+        if (!(a.State & ActorBit::Alive) || !b.Reaches(a.X, a.Y, size)) continue;
+        DrawActorOrMark(s, a, (int64_t{a.X} - b.Column) * cw, (int64_t{a.Y} - b.Row) * ch);
+    }
+    int32_t start = FindCell(s, Cell::Start, 1);
+    int32_t sx = start & 0xFFFF, sy = start >> 16;
+    if (start >= 0 && b.Reaches(sx, sy, 1)) DrawSprite(s, (sx - b.Column) * cw, (sy - b.Row) * ch, kHeroAtRest);
 }
 
-// 3 by 5 capitals for the teleport letters, one row per 3 bits.
-constexpr std::array<uint16_t, 26> kLetters = {
-    0x2BED, 0x6BAE, 0x3923, 0x6B6E, 0x79A7, 0x79A4, 0x396B, 0x5BED, 0x7497, 0x126A, 0x5BAD, 0x4927, 0x5FED,
-    0x6B6D, 0x2B6A, 0x6BA4, 0x2B73, 0x6BAD, 0x388E, 0x7492, 0x5B6F, 0x5B6A, 0x5BFD, 0x5AAD, 0x5A92, 0x72A7};
-
-class Canvas {
-public:
-    Canvas(int w, int h) : image_{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 3)} {}
-
-    void Box(int x, int y, int w, int h, Rgb c) {
-        for (int j = std::max(y, 0); j < std::min(y + h, image_.Height); ++j)
-            for (int i = std::max(x, 0); i < std::min(x + w, image_.Width); ++i) {
-                uint8_t* p = &image_.Pixels[(static_cast<size_t>(j) * image_.Width + i) * 3];
-                p[0] = c.r;
-                p[1] = c.g;
-                p[2] = c.b;
-            }
-    }
-
-    void Disc(int cx, int cy, int radius, Rgb c) {
-        for (int j = -radius; j <= radius; ++j)
-            for (int i = -radius; i <= radius; ++i)
-                if (i * i + j * j <= radius * radius) Box(cx + i, cy + j, 1, 1, c);
-    }
-
-    RgbImage Take() { return std::move(image_); }
-
-private:
-    RgbImage image_;
-};
+// Copies the block's cells from the frame buffer, through the palette, into its
+// place in the picture.
+void CopyBlock(const GameState& s, const Block& b, RgbImage& image) {
+    const int32_t width = b.Columns * s.CellWidth, height = b.Rows * s.CellHeight;
+    const int32_t left = b.Column * s.CellWidth, top = b.Row * s.CellHeight;
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+            const Rgb& c = s.Palette[s.FrameBuffer[static_cast<size_t>(y) * kScreenWidth + x]];
+            uint8_t* p = &image.Pixels[(static_cast<size_t>(top + y) * image.Width + left + x) * 3];
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+        }
+}
 
 }  // namespace
 
-RgbImage RenderLevel(const LevelRecord& r, int scale) {
-    const int cw = 8 * scale, ch = 10 * scale;
-    Canvas canvas(kGridSize * cw, kGridSize * ch);
-    auto cell = [&](int x, int y) {
-        return x < 0 || y < 0 || x >= kGridSize || y >= kGridSize ? Cell::Outside : r.Cells[x + kGridSize * y];
-    };
-    for (int y = 0; y < kGridSize; ++y)
-        for (int x = 0; x < kGridSize; ++x) {
-            uint8_t t = cell(x, y);
-            int px = x * cw, py = y * ch;
-            canvas.Box(px, py, cw, ch, kFloor);
-            if ((t >= 'A' && t <= 'Z') || (t >= 'a' && t <= 'z')) {
-                // Visible, invisible and hidden teleports in three blues; lower case in yellow letters.
-                int rank = (t & 0x1F) - 1;
-                Rgb back = rank < 16 ? Rgb{40, 40, 255} : rank == 16 ? Rgb{20, 20, 120} : Rgb{10, 10, 70};
-                canvas.Box(px, py, cw, ch, back);
-                Rgb ink = t >= 'a' ? Rgb{255, 255, 0} : Rgb{255, 255, 255};
-                int dot = std::max(1, scale), lx = px + (cw - 3 * dot) / 2, ly = py + (ch - 5 * dot) / 2;
-                for (int row = 0; row < 5; ++row)
-                    for (int col = 0; col < 3; ++col)
-                        if (kLetters[rank] >> (14 - 3 * row - col) & 1) canvas.Box(lx + col * dot, ly + row * dot, dot, dot, ink);
-                continue;
-            }
-            CellLook look = LookOf(t);
-            if (look.Item)
-                canvas.Box(px + cw / 4, py + ch / 4, cw - cw / 2, ch - ch / 2, look.Colour);
-            else
-                canvas.Box(px, py, cw, ch, look.Colour);
-            // Beams: a line through the cell between its two posts.
-            if (cell(x - 1, y) == Cell::BeamPost && cell(x + 1, y) == Cell::BeamPost)
-                canvas.Box(px, py + ch / 2 - scale / 2, cw, std::max(1, scale / 2), {0, 255, 0});
-            if (cell(x, y - 1) == Cell::BeamPost && cell(x, y + 1) == Cell::BeamPost)
-                canvas.Box(px + cw / 2 - scale / 2, py, std::max(1, scale / 2), ch, {0, 255, 0});
+RgbImage RenderLevel(const LevelRecord& record, int zoom) {
+    zoom = std::clamp(zoom, 1, 16);
+    HeadlessHost host;
+    GameState s;
+    s.host = &host;
+    host.interval = SpeedIntervals[s.SpeedIndex];
+    Prepare(s, record, zoom);
+    RgbImage image{kGridSize * s.CellWidth, kGridSize * s.CellHeight, {}};
+    image.Pixels.resize(static_cast<size_t>(image.Width) * image.Height * 3);
+    const int32_t columns = kScreenWidth / s.CellWidth, rows = kScreenHeight / s.CellHeight;
+    for (int32_t row = 0; row < kGridSize; row += rows)
+        for (int32_t column = 0; column < kGridSize; column += columns) {
+            Block b{column, row, std::min(columns, kGridSize - column), std::min(rows, kGridSize - row)};
+            DrawBlock(s, b);
+            CopyBlock(s, b, image);
         }
-    for (const DiskActor& a : r.Actors) {
-        if (!(a.State & 0x0800) || a.X >= kGridSize || a.Y >= kGridSize) continue;
-        uint16_t type = a.State & 0x3C;
-        int size = type == 60 ? 2 : 1;
-        int cx = a.X * cw + size * cw / 2, cy = a.Y * ch + size * ch / 2;
-        int radius = size * std::min(cw, ch) / 3;
-        canvas.Disc(cx, cy, radius + 1, {0, 0, 0});
-        canvas.Disc(cx, cy, radius, ActorColour(type));
-        int dir = a.State & 3;
-        canvas.Box(cx + DirX[dir] * radius - scale / 2, cy + DirY[dir] * radius - scale / 2, scale, scale, {0, 0, 0});
-    }
-    return canvas.Take();
+    return image;
 }
 
 std::string EncodePng(const RgbImage& image) {
