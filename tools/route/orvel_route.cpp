@@ -3,9 +3,10 @@
 // takes the game from the level's start to "LEVEL DONE". The level tests replay
 // that script; the route is only the designer's shorthand for making it.
 //
-//   orvel-route --dir GAME_DIR ROUTE [-o SOLUTION]
+//   orvel-route --dir GAME_DIR ROUTE [-o SOLUTION] [--explain]
 //
-// The route language is described in docs/level-solutions.md.
+// --explain prints every try of a step with what it cost the hero. The route
+// language is described in docs/level-solutions.md.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -61,6 +62,7 @@ public:
 
     GameState& S() { return window_.State; }
     const std::vector<std::string>& Lines() const { return lines_; }
+    bool explain = false;  // tell every try of a step on standard error
     long Ticks() const { return ticks_; }
 
     // --- the two inputs of the game, recorded as they are given ---------------
@@ -298,6 +300,13 @@ bool OneStep(Player& p, int d, bool mustMove) {
     return moved;
 }
 
+void ExplainTry(const GameState& b, const GameState& a, size_t step, int wait, bool stepped) {
+    std::cerr << "step " << step + 1 << " after " << wait << " ticks: " << (stepped ? "moved" : "did not move")
+              << " to " << int{a.PlayerX} << "," << int{a.PlayerY} << ", health " << b.Health << "->" << a.Health
+              << ", energy " << b.Energy << "->" << a.Energy << ", steps " << b.StepCount << "->" << a.StepCount
+              << ", poison " << a.CountdownTimers[Slot::Poison] << ", flags " << a.GameFlags << "\n";
+}
+
 // Steps in order, each tried after 0, 1, 2 ... idle ticks until it leaves the
 // hero unhurt; when no wait helps, the step before is tried later instead.
 void RunSteps(Player& p, const std::vector<int>& dirs, const StepRules& rules, bool mustMove) {
@@ -316,14 +325,7 @@ void RunSteps(Player& p, const std::vector<int>& dirs, const StepRules& rules, b
             p.Tick(waits[i]);
             bool stepped = OneStep(p, dirs[i], mustMove);
             ok = stepped && !Hurt(snaps[i]->state, p.S(), rules);
-            if (std::getenv("ORVEL_ROUTE_DEBUG")) {
-                const GameState& b = snaps[i]->state;
-                const GameState& a = p.S();
-                std::cerr << "step " << i << " wait " << waits[i] << " stepped " << stepped << " at " << int{a.PlayerX}
-                          << "," << int{a.PlayerY} << " health " << b.Health << "->" << a.Health << " energy "
-                          << b.Energy << "->" << a.Energy << " steps " << b.StepCount << "->" << a.StepCount
-                          << " poison " << a.CountdownTimers[Slot::Poison] << " flags " << a.GameFlags << "\n";
-            }
+            if (p.explain) ExplainTry(snaps[i]->state, p.S(), i, waits[i], stepped);
         } catch (const RouteError&) {
             ok = false;
         }
@@ -388,176 +390,219 @@ void Need(const std::vector<std::string>& words, size_t n, const char* usage) {
     if (words.size() < n) throw RouteError(std::string("usage: ") + usage);
 }
 
-void RunCommand(Player& p, const std::vector<std::string>& w, const std::string& line) {
-    const std::string& c = w[0];
-    GameState& s = p.S();
-    if (c == "level") {
-        Need(w, 2, "level N");
-        for (const char* l : {"set SpeedIndex 1", "set RandomSeed 0"}) p.SimLine(l);
-        p.SimLine("set LevelNumber " + w[1]);
-        p.SimLine("set Health 0");
-        p.SimLine("screen 0");
-    } else if (c == "sim") {
-        p.SimLine(line.substr(line.find("sim") + 4));
-    } else if (c == "go" || c == "goto") {
-        // go X Y, or goto TYPE: the first cell of that type, searched as the game searches.
-        Need(w, c == "go" ? 3 : 2, "go X Y [options] | goto TYPE [options]");
-        int tx, ty;
-        size_t optionsFrom;
-        if (c == "go") {
-            tx = ParseInt(w[1]);
-            ty = ParseInt(w[2]);
-            optionsFrom = 3;
-        } else {
-            int32_t found = FindCell(s, ParseCell(w[1]), 1);
-            if (found < 0) throw RouteError("no cell of type " + w[1]);
-            tx = found & 0xFFFF;
-            ty = found >> 16;
-            optionsFrom = 2;
-        }
-        StepRules rules = ParseRules(w, optionsFrom);
-        std::vector<int> dirs = FindPath(s, tx, ty, rules);
-        if (dirs.empty() && !(s.PlayerX == tx && s.PlayerY == ty))
-            throw RouteError("no path from " + std::to_string(s.PlayerX) + "," + std::to_string(s.PlayerY));
-        RunSteps(p, dirs, rules, true);
-        if (!(s.PlayerX == tx && s.PlayerY == ty) && !(s.GameFlags & Flag::LevelDone)) {
-            uint8_t there = GetCell(s, tx, ty);
-            bool carried = IsTeleportCell(there) || (there >= Cell::ConveyorUp && there <= Cell::ConveyorLeft);
-            if (!carried)
-                throw RouteError("ended at " + std::to_string(s.PlayerX) + "," + std::to_string(s.PlayerY));
-        }
-    } else if (c == "step" || c == "bump") {
-        Need(w, 2, "step DIRS... [options]");
-        std::vector<int> dirs;
-        size_t i = 1;
-        for (; i < w.size() && std::isalpha(static_cast<unsigned char>(w[i][0])) && w[i].find('=') == std::string::npos &&
-               w[i] != "hurt" && w[i] != "pits" && w[i] != "notraps";
-             ++i) {
-            int d = ParseDir(w[i][0]);
-            int n = w[i].size() > 1 ? ParseInt(w[i].substr(1)) : 1;
-            for (int k = 0; k < n; ++k) dirs.push_back(d);
-        }
-        RunSteps(p, dirs, ParseRules(w, i), c == "step");
-    } else if (c == "fire") {
-        Need(w, 2, "fire DIR");
-        WaitReady(p);
-        if (!(s.GameFlags & Flag::Gun)) throw RouteError("no gun to fire");
-        int d = ParseDir(w[1][0]);
-        if (s.CountdownTimers[Slot::Confusion] > 0) d = Reverse(d);
-        p.Key(std::string("Shift+") + kDirKeys[d]);
-        if (s.GameFlags & Flag::Gun) throw RouteError("the gun did not fire");
+using Args = std::vector<std::string>;
+
+// Idle ticks until `done` holds; the route fails after `max` of them.
+template <class Done>
+void TickUntil(Player& p, Done done, int max, const std::string& failure) {
+    for (int i = 0; !done(); ++i) {
+        if (i >= max) throw RouteError(failure);
         p.Tick(1);
-    } else if (c == "bomb") {
-        WaitReady(p);
-        p.Key("B");
-        p.Tick(1);
-    } else if (c == "wait") {
-        Need(w, 2, "wait TICKS");
-        p.Tick(ParseInt(w[1]));
-    } else if (c == "rest") {
-        for (int i = 0; !AtRest(s); ++i) {
-            if (i > 400) throw RouteError("the hero does not come to rest");
-            p.Tick(1);
-        }
-    } else if (c == "waitcell") {
-        Need(w, 4, "waitcell X Y TYPE [MAX]");
-        int x = ParseInt(w[1]), y = ParseInt(w[2]);
-        uint8_t t = ParseCell(w[3]);
-        int max = w.size() > 4 ? ParseInt(w[4]) : 2000;
-        for (int i = 0; GetCell(s, x, y) != t; ++i) {
-            if (i >= max) throw RouteError("the cell never becomes " + w[3]);
-            p.Tick(1);
-        }
-    } else if (c == "sortie") {
-        // From a shelter: step OUT, fire FIRE, step BACK, and wait for the
-        // shot to hit the actor in SLOT (its Counter grows, or it falls);
-        // tried after 0, 1, 2 ... idle ticks until it works unhurt.
-        Need(w, 5, "sortie OUT FIRE BACK SLOT [options]");
-        int out = ParseDir(w[1][0]), fire = ParseDir(w[2][0]), back = ParseDir(w[3][0]);
-        int slot = ParseInt(w[4]);
-        if (slot < 0 || slot >= kActorCount) throw RouteError("no actor slot " + w[4]);
-        StepRules rules = ParseRules(w, 5);
-        if (rules.maxWait == 24) rules.maxWait = 400;
-        if (!(s.GameFlags & Flag::Gun)) throw RouteError("no gun to fire");
-        auto snap = p.Take();
-        long ticks0 = p.Ticks();
-        const ActorRecord target0 = s.Actor[slot];
-        auto hit = [&] {
-            const ActorRecord& a = s.Actor[slot];
-            bool fallen = !(a.State & ActorBit::Alive) || (a.State & ActorBit::Type) != (target0.State & ActorBit::Type);
-            return fallen || a.Counter != target0.Counter;
-        };
-        for (int wait = 0;; ++wait) {
-            if (wait > rules.maxWait) {
-                p.Restore(*snap, ticks0);
-                throw RouteError("no sortie hits unhurt");
-            }
-            p.Restore(*snap, ticks0);
-            bool ok = false;
-            try {
-                p.Tick(wait);
-                if (OneStep(p, out, true) && !Dead(s)) {
-                    int d = s.CountdownTimers[Slot::Confusion] > 0 ? Reverse(fire) : fire;
-                    p.Key(std::string("Shift+") + kDirKeys[d]);
-                    if (!(s.GameFlags & Flag::Gun) && OneStep(p, back, true)) {
-                        for (int i = 0; i < 40 && !hit() && !Dead(s); ++i) p.Tick(1);
-                        ok = hit() && !Hurt(snap->state, s, rules);
-                    }
-                }
-            } catch (const RouteError&) {
-                ok = false;
-            }
-            if (ok) break;
-        }
-    } else if (c == "waitgone") {
-        // An actor shot, blasted or otherwise on its way out: dying or free.
-        Need(w, 2, "waitgone SLOT [MAX]");
-        int slot = ParseInt(w[1]);
-        if (slot < 0 || slot >= kActorCount) throw RouteError("no actor slot " + w[1]);
-        int max = w.size() > 2 ? ParseInt(w[2]) : 200;
-        auto gone = [&] {
-            uint16_t st = s.Actor[slot].State;
-            return !(st & ActorBit::Alive) || (st & ActorBit::Type) == ActorType::Dying;
-        };
-        for (int i = 0; !gone(); ++i) {
-            if (i >= max) throw RouteError("actor " + w[1] + " is still there");
-            p.Tick(1);
-        }
-    } else if (c == "expect") {
-        Need(w, 2, "expect cell X Y TYPE | at X Y | flag MASK | noflag MASK");
-        bool ok;
-        if (w[1] == "cell") {
-            Need(w, 5, "expect cell X Y TYPE");
-            ok = GetCell(s, ParseInt(w[2]), ParseInt(w[3])) == ParseCell(w[4]);
-        } else if (w[1] == "at") {
-            Need(w, 4, "expect at X Y");
-            ok = s.PlayerX == ParseInt(w[2]) && s.PlayerY == ParseInt(w[3]);
-        } else if (w[1] == "flag" || w[1] == "noflag") {
-            Need(w, 3, "expect flag MASK");
-            bool set = (s.GameFlags & static_cast<uint32_t>(ParseInt(w[2]))) != 0;
-            ok = w[1] == "flag" ? set : !set;
-        } else if (w[1].find('=') != std::string::npos) {
-            // Any orvel-sim field, as `get` prints it: expect Screen=0
-            std::string wanted = w[1];
-            std::string field = wanted.substr(0, wanted.find('='));
-            std::vector<std::string> got = p.Get(field);
-            ok = !got.empty() && got[0] == wanted;
-            if (!ok && !got.empty()) throw RouteError("expected " + wanted + ", got " + got[0]);
-        } else {
-            throw RouteError("unknown expectation \"" + w[1] + "\"");
-        }
-        if (!ok) throw RouteError("expectation failed (hero at " + std::to_string(s.PlayerX) + "," +
-                                  std::to_string(s.PlayerY) + ", flags " + std::to_string(s.GameFlags) + ")");
-    } else if (c == "done") {
-        for (int i = 0; !(s.GameFlags & Flag::LevelDone); ++i) {
-            if (i > 50) throw RouteError("the level is not done");
-            p.Tick(1);
-        }
-    } else if (c == "note") {
-        p.Note("# " + line.substr(line.find("note") + 5));
-    } else {
-        throw RouteError("unknown command \"" + c + "\"");
     }
+}
+
+int ActorSlot(const std::string& word) {
+    int slot = ParseInt(word);
+    if (slot < 0 || slot >= kActorCount) throw RouteError("no actor slot " + word);
+    return slot;
+}
+
+void Level(Player& p, const Args& w, const std::string&) {
+    Need(w, 2, "level N");
+    for (const char* l : {"set SpeedIndex 1", "set RandomSeed 0"}) p.SimLine(l);
+    p.SimLine("set LevelNumber " + w[1]);
+    p.SimLine("set Health 0");
+    p.SimLine("screen 0");
+}
+
+void Sim(Player& p, const Args&, const std::string& line) { p.SimLine(line.substr(line.find("sim") + 4)); }
+
+// go X Y, or goto TYPE: the first cell of that type, searched as the game searches.
+void Go(Player& p, const Args& w, const std::string&) {
+    GameState& s = p.S();
+    bool byType = w[0] == "goto";
+    Need(w, byType ? 2 : 3, "go X Y [options] | goto TYPE [options]");
+    int tx, ty;
+    if (byType) {
+        int32_t found = FindCell(s, ParseCell(w[1]), 1);
+        if (found < 0) throw RouteError("no cell of type " + w[1]);
+        tx = found & 0xFFFF;
+        ty = found >> 16;
+    } else {
+        tx = ParseInt(w[1]);
+        ty = ParseInt(w[2]);
+    }
+    StepRules rules = ParseRules(w, byType ? 2 : 3);
+    std::vector<int> dirs = FindPath(s, tx, ty, rules);
+    if (dirs.empty() && !(s.PlayerX == tx && s.PlayerY == ty))
+        throw RouteError("no path from " + std::to_string(s.PlayerX) + "," + std::to_string(s.PlayerY));
+    RunSteps(p, dirs, rules, true);
+    if ((s.PlayerX == tx && s.PlayerY == ty) || (s.GameFlags & Flag::LevelDone)) return;
+    // A letter or a belt as the goal carries the hero on.
+    uint8_t there = GetCell(s, tx, ty);
+    if (!IsTeleportCell(there) && !(there >= Cell::ConveyorUp && there <= Cell::ConveyorLeft))
+        throw RouteError("ended at " + std::to_string(s.PlayerX) + "," + std::to_string(s.PlayerY));
+}
+
+// step L4 U [options]: single steps; bump DIR: a step that must not move.
+void Step(Player& p, const Args& w, const std::string&) {
+    Need(w, 2, "step DIRS... [options]");
+    std::vector<int> dirs;
+    size_t i = 1;
+    for (; i < w.size() && w[i].size() <= 3 && w[i].find('=') == std::string::npos && w[i] != "hurt" &&
+           w[i] != "pits";
+         ++i) {
+        int d = ParseDir(w[i][0]);
+        int n = w[i].size() > 1 ? ParseInt(w[i].substr(1)) : 1;
+        for (int k = 0; k < n; ++k) dirs.push_back(d);
+    }
+    RunSteps(p, dirs, ParseRules(w, i), w[0] == "step");
+}
+
+// Shift and the arrow; confused, the other arrow, as a player must press it.
+void PressFire(Player& p, int d) {
+    if (p.S().CountdownTimers[Slot::Confusion] > 0) d = Reverse(d);
+    p.Key(std::string("Shift+") + kDirKeys[d]);
+}
+
+void Fire(Player& p, const Args& w, const std::string&) {
+    Need(w, 2, "fire DIR");
+    WaitReady(p);
+    if (!(p.S().GameFlags & Flag::Gun)) throw RouteError("no gun to fire");
+    PressFire(p, ParseDir(w[1][0]));
+    if (p.S().GameFlags & Flag::Gun) throw RouteError("the gun did not fire");
+    p.Tick(1);
+}
+
+void Bomb(Player& p, const Args&, const std::string&) {
+    WaitReady(p);
+    p.Key("B");
+    p.Tick(1);
+}
+
+void Wait(Player& p, const Args& w, const std::string&) {
+    Need(w, 2, "wait TICKS");
+    p.Tick(ParseInt(w[1]));
+}
+
+void Rest(Player& p, const Args&, const std::string&) {
+    TickUntil(p, [&] { return AtRest(p.S()); }, 400, "the hero does not come to rest");
+}
+
+void WaitCell(Player& p, const Args& w, const std::string&) {
+    Need(w, 4, "waitcell X Y TYPE [MAX]");
+    int x = ParseInt(w[1]), y = ParseInt(w[2]);
+    uint8_t t = ParseCell(w[3]);
+    TickUntil(p, [&] { return GetCell(p.S(), x, y) == t; }, w.size() > 4 ? ParseInt(w[4]) : 2000,
+              "the cell never becomes " + w[3]);
+}
+
+// An actor shot, blasted or otherwise on its way out: dying or free.
+void WaitGone(Player& p, const Args& w, const std::string&) {
+    Need(w, 2, "waitgone SLOT [MAX]");
+    int slot = ActorSlot(w[1]);
+    auto gone = [&] {
+        uint16_t st = p.S().Actor[slot].State;
+        return !(st & ActorBit::Alive) || (st & ActorBit::Type) == ActorType::Dying;
+    };
+    TickUntil(p, gone, w.size() > 2 ? ParseInt(w[2]) : 200, "actor " + w[1] + " is still there");
+}
+
+// One try of a sortie: out, fire, back, then up to 40 ticks for the hit.
+bool SortieOnce(Player& p, int out, int fire, int back, int slot, const ActorRecord& before) {
+    GameState& s = p.S();
+    auto hit = [&] {
+        const ActorRecord& a = s.Actor[slot];
+        bool fallen = !(a.State & ActorBit::Alive) || (a.State & ActorBit::Type) != (before.State & ActorBit::Type);
+        return fallen || a.Counter != before.Counter;
+    };
+    if (!OneStep(p, out, true) || Dead(s)) return false;
+    PressFire(p, fire);
+    if ((s.GameFlags & Flag::Gun) || !OneStep(p, back, true)) return false;
+    for (int i = 0; i < 40 && !hit() && !Dead(s); ++i) p.Tick(1);
+    return hit();
+}
+
+// sortie OUT FIRE BACK SLOT: from a shelter, tried after 0, 1, 2 ... idle
+// ticks until the shot hits the actor in SLOT and the hero stays unhurt.
+void Sortie(Player& p, const Args& w, const std::string&) {
+    Need(w, 5, "sortie OUT FIRE BACK SLOT [options]");
+    int out = ParseDir(w[1][0]), fire = ParseDir(w[2][0]), back = ParseDir(w[3][0]);
+    int slot = ActorSlot(w[4]);
+    StepRules rules = ParseRules(w, 5);
+    if (rules.maxWait == StepRules{}.maxWait) rules.maxWait = 400;
+    if (!(p.S().GameFlags & Flag::Gun)) throw RouteError("no gun to fire");
+    auto snap = p.Take();
+    long ticks0 = p.Ticks();
+    const ActorRecord before = p.S().Actor[slot];
+    for (int wait = 0; wait <= rules.maxWait; ++wait) {
+        p.Restore(*snap, ticks0);
+        try {
+            p.Tick(wait);
+            if (SortieOnce(p, out, fire, back, slot, before) && !Hurt(snap->state, p.S(), rules)) return;
+        } catch (const RouteError&) {
+            // the hero could not move this time: try later
+        }
+    }
+    p.Restore(*snap, ticks0);
+    throw RouteError("no sortie hits unhurt");
+}
+
+bool Expectation(Player& p, const Args& w) {
+    const GameState& s = p.S();
+    if (w[1] == "cell") {
+        Need(w, 5, "expect cell X Y TYPE");
+        return GetCell(s, ParseInt(w[2]), ParseInt(w[3])) == ParseCell(w[4]);
+    }
+    if (w[1] == "at") {
+        Need(w, 4, "expect at X Y");
+        return s.PlayerX == ParseInt(w[2]) && s.PlayerY == ParseInt(w[3]);
+    }
+    if (w[1] == "flag" || w[1] == "noflag") {
+        Need(w, 3, "expect flag MASK");
+        bool set = (s.GameFlags & static_cast<uint32_t>(ParseInt(w[2]))) != 0;
+        return w[1] == "flag" ? set : !set;
+    }
+    if (w[1].find('=') != std::string::npos) {
+        // Any orvel-sim field, as `get` prints it: expect Screen=0
+        std::string field = w[1].substr(0, w[1].find('='));
+        std::vector<std::string> got = p.Get(field);
+        if (!got.empty() && got[0] != w[1]) throw RouteError("expected " + w[1] + ", got " + got[0]);
+        return !got.empty();
+    }
+    throw RouteError("unknown expectation \"" + w[1] + "\"");
+}
+
+void Expect(Player& p, const Args& w, const std::string&) {
+    Need(w, 2, "expect cell X Y TYPE | at X Y | flag MASK | noflag MASK | NAME=VALUE");
+    const GameState& s = p.S();
+    if (!Expectation(p, w))
+        throw RouteError("expectation failed (hero at " + std::to_string(s.PlayerX) + "," +
+                         std::to_string(s.PlayerY) + ", flags " + std::to_string(s.GameFlags) + ")");
+}
+
+void Done(Player& p, const Args&, const std::string&) {
+    TickUntil(p, [&] { return (p.S().GameFlags & Flag::LevelDone) != 0; }, 50, "the level is not done");
+}
+
+void Note(Player& p, const Args&, const std::string& line) { p.Note("# " + line.substr(line.find("note") + 5)); }
+
+struct Command {
+    const char* name;
+    void (*run)(Player&, const Args&, const std::string& line);
+};
+
+constexpr Command kCommands[] = {
+    {"level", Level},       {"sim", Sim},        {"go", Go},          {"goto", Go},       {"step", Step},
+    {"bump", Step},         {"fire", Fire},      {"bomb", Bomb},      {"wait", Wait},     {"rest", Rest},
+    {"waitcell", WaitCell}, {"waitgone", WaitGone}, {"sortie", Sortie}, {"expect", Expect}, {"done", Done},
+    {"note", Note},
+};
+
+void RunCommand(Player& p, const Args& w, const std::string& line) {
+    for (const Command& c : kCommands)
+        if (w[0] == c.name) return c.run(p, w, line);
+    throw RouteError("unknown command \"" + w[0] + "\"");
 }
 
 std::vector<std::string> Words(const std::string& line) {
@@ -569,18 +614,20 @@ std::vector<std::string> Words(const std::string& line) {
 
 int Main(int argc, char** argv) {
     std::string dir = ".", routeFile, outFile;
+    bool explain = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
-        if (a == "--dir" && i + 1 < argc) dir = argv[++i];
+        if (a == "--explain") explain = true;
+        else if (a == "--dir" && i + 1 < argc) dir = argv[++i];
         else if (a == "-o" && i + 1 < argc) outFile = argv[++i];
         else if (routeFile.empty() && !a.empty() && a[0] != '-') routeFile = argv[i];
         else {
-            std::cerr << "usage: orvel-route --dir GAME_DIR ROUTE [-o SOLUTION]\n";
+            std::cerr << "usage: orvel-route --dir GAME_DIR ROUTE [-o SOLUTION] [--explain]\n";
             return 2;
         }
     }
     if (routeFile.empty()) {
-        std::cerr << "usage: orvel-route --dir GAME_DIR ROUTE [-o SOLUTION]\n";
+        std::cerr << "usage: orvel-route --dir GAME_DIR ROUTE [-o SOLUTION] [--explain]\n";
         return 2;
     }
     std::ifstream in(routeFile);
@@ -596,6 +643,7 @@ int Main(int argc, char** argv) {
         return 2;
     }
     auto player = std::make_unique<Player>();
+    player->explain = explain;
     std::string name = std::filesystem::path(routeFile).filename().string();
     player->Note("# Made by orvel-route from " + name + "; replayed by the level tests.");
     player->Note("# \"#= X Y\": where the hero stands at that point.");
