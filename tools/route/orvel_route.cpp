@@ -192,6 +192,15 @@ bool Hurt(const GameState& before, const GameState& after, const StepRules& rule
     return after.CountdownTimers[Slot::Poison] > before.CountdownTimers[Slot::Poison];
 }
 
+// Idle ticks until `done` holds; the route fails after `max` of them.
+template <class Done>
+void TickUntil(Player& p, Done done, int max, const std::string& failure) {
+    for (int i = 0; !done(); ++i) {
+        if (i >= max) throw RouteError(failure);
+        p.Tick(1);
+    }
+}
+
 void WaitReady(Player& p, long max = 400) {
     for (long i = 0; !Ready(p.S()); ++i) {
         if (i >= max || Dead(p.S())) throw RouteError("the hero cannot move (dead, held or the level over)");
@@ -286,6 +295,9 @@ bool OneStep(Player& p, int d, bool mustMove) {
     GameState& s = p.S();
     int x = s.PlayerX, y = s.PlayerY;
     uint8_t ahead = GetCell(s, x + DirX[d], y + DirY[d]);
+    // A turret fires only once its cool-down from the last bump is over.
+    if (ahead >= Cell::TurretUp && ahead <= Cell::TurretLeft)
+        TickUntil(p, [&] { return s.CountdownTimers[Slot::Bump] == 0; }, 100, "the turret stays cold");
     bool confused = s.CountdownTimers[Slot::Confusion] > 0;
     p.Key(kDirKeys[confused ? Reverse(d) : d]);
     bool moved = s.PlayerX != x || s.PlayerY != y;
@@ -391,15 +403,6 @@ void Need(const std::vector<std::string>& words, size_t n, const char* usage) {
 }
 
 using Args = std::vector<std::string>;
-
-// Idle ticks until `done` holds; the route fails after `max` of them.
-template <class Done>
-void TickUntil(Player& p, Done done, int max, const std::string& failure) {
-    for (int i = 0; !done(); ++i) {
-        if (i >= max) throw RouteError(failure);
-        p.Tick(1);
-    }
-}
 
 int ActorSlot(const std::string& word) {
     int slot = ParseInt(word);
@@ -548,6 +551,33 @@ void Sortie(Player& p, const Args& w, const std::string&) {
     throw RouteError("no sortie hits unhurt");
 }
 
+// trigger DIR X Y TYPE [MAX]: walks into the turret ahead and waits for its
+// shot to turn the cell (X, Y) into TYPE (a switch far away, a door it opens);
+// tried after 0, 1, 2 ... idle ticks until that happens and the hero stays unhurt.
+void Trigger(Player& p, const Args& w, const std::string&) {
+    Need(w, 5, "trigger DIR X Y TYPE [MAX]");
+    int d = ParseDir(w[1][0]);
+    int x = ParseInt(w[2]), y = ParseInt(w[3]);
+    uint8_t t = ParseCell(w[4]);
+    int max = w.size() > 5 ? ParseInt(w[5]) : 200;
+    StepRules rules;
+    auto snap = p.Take();
+    long ticks0 = p.Ticks();
+    for (int wait = 0; wait <= rules.maxWait; ++wait) {
+        p.Restore(*snap, ticks0);
+        try {
+            p.Tick(wait);
+            OneStep(p, d, false);
+            TickUntil(p, [&] { return GetCell(p.S(), x, y) == t || Dead(p.S()); }, max, "no effect");
+            if (GetCell(p.S(), x, y) == t && !Hurt(snap->state, p.S(), rules)) return;
+        } catch (const RouteError&) {
+            // not this time
+        }
+    }
+    p.Restore(*snap, ticks0);
+    throw RouteError("the turret's shot never turns the cell into " + w[4]);
+}
+
 bool Expectation(Player& p, const Args& w) {
     const GameState& s = p.S();
     if (w[1] == "cell") {
@@ -595,7 +625,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"level", Level},       {"sim", Sim},        {"go", Go},          {"goto", Go},       {"step", Step},
     {"bump", Step},         {"fire", Fire},      {"bomb", Bomb},      {"wait", Wait},     {"rest", Rest},
-    {"waitcell", WaitCell}, {"waitgone", WaitGone}, {"sortie", Sortie}, {"expect", Expect}, {"done", Done},
+    {"waitcell", WaitCell}, {"waitgone", WaitGone}, {"sortie", Sortie}, {"trigger", Trigger}, {"expect", Expect}, {"done", Done},
     {"note", Note},
 };
 
