@@ -519,20 +519,25 @@ bool SortieOnce(Player& p, int out, int fire, int back, int slot, const ActorRec
         bool fallen = !(a.State & ActorBit::Alive) || (a.State & ActorBit::Type) != (before.State & ActorBit::Type);
         return fallen || a.Counter != before.Counter;
     };
-    if (!OneStep(p, out, true) || Dead(s)) return false;
+    if (out >= 0 && (!OneStep(p, out, true) || Dead(s))) return false;
+    WaitReady(p);
     PressFire(p, fire);
-    if ((s.GameFlags & Flag::Gun) || !OneStep(p, back, true)) return false;
+    if (s.GameFlags & Flag::Gun) return false;
+    if (back >= 0 && !OneStep(p, back, true)) return false;
     for (int i = 0; i < 40 && !hit() && !Dead(s); ++i) p.Tick(1);
     return hit();
 }
 
 // sortie OUT FIRE BACK SLOT: from a shelter, tried after 0, 1, 2 ... idle
 // ticks until the shot hits the actor in SLOT and the hero stays unhurt.
+// shoot FIRE SLOT: the same from where the hero stands.
 void Sortie(Player& p, const Args& w, const std::string&) {
-    Need(w, 5, "sortie OUT FIRE BACK SLOT [options]");
-    int out = ParseDir(w[1][0]), fire = ParseDir(w[2][0]), back = ParseDir(w[3][0]);
-    int slot = ActorSlot(w[4]);
-    StepRules rules = ParseRules(w, 5);
+    bool shoot = w[0] == "shoot";
+    Need(w, shoot ? 3 : 5, "sortie OUT FIRE BACK SLOT [options] | shoot FIRE SLOT [options]");
+    int out = shoot ? -1 : ParseDir(w[1][0]), back = shoot ? -1 : ParseDir(w[3][0]);
+    int fire = ParseDir(w[shoot ? 1 : 2][0]);
+    int slot = ActorSlot(w[shoot ? 2 : 4]);
+    StepRules rules = ParseRules(w, shoot ? 3 : 5);
     if (rules.maxWait == StepRules{}.maxWait) rules.maxWait = 400;
     if (!(p.S().GameFlags & Flag::Gun)) throw RouteError("no gun to fire");
     auto snap = p.Take();
@@ -625,7 +630,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"level", Level},       {"sim", Sim},        {"go", Go},          {"goto", Go},       {"step", Step},
     {"bump", Step},         {"fire", Fire},      {"bomb", Bomb},      {"wait", Wait},     {"rest", Rest},
-    {"waitcell", WaitCell}, {"waitgone", WaitGone}, {"sortie", Sortie}, {"trigger", Trigger}, {"expect", Expect}, {"done", Done},
+    {"waitcell", WaitCell}, {"waitgone", WaitGone}, {"sortie", Sortie}, {"shoot", Sortie}, {"trigger", Trigger}, {"expect", Expect}, {"done", Done},
     {"note", Note},
 };
 
