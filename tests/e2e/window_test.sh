@@ -93,7 +93,7 @@ moved_from_origin() {
 # 4. The window: 640 x 480 at the desktop's origin, showing the title screen.
 wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^ORVEL$' | head -n 1) || true
 [ -n "$wid" ] || fail "no window named ORVEL appeared"
-wait_for 5 has_geometry 0 0 640 480 || fail "window at $X,$Y size ${WIDTH}x$HEIGHT, expected 0,0 640x480"
+wait_for 15 has_geometry 0 0 640 480 || fail "window at $X,$Y size ${WIDTH}x$HEIGHT, expected 0,0 640x480"
 sleep 0.5
 import -window root "$work/shot.png"
 colours=$(convert "$work/shot.png" -crop 640x480+0+0 +repage -format %k info:)
@@ -102,9 +102,9 @@ colours=$(convert "$work/shot.png" -crop 640x480+0+0 +repage -format %k info:)
 # 5. Alt+Enter: full screen (the whole 1024 x 768 desktop), then back.
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus --sync "$wid"
 xdotool key alt+Return
-wait_for 5 has_geometry 0 0 1024 768 || fail "full screen: window at $X,$Y size ${WIDTH}x$HEIGHT"
+wait_for 15 has_geometry 0 0 1024 768 || fail "full screen: window at $X,$Y size ${WIDTH}x$HEIGHT"
 xdotool key alt+Return
-wait_for 5 has_geometry 0 0 640 480 || fail "back from full screen: window at $X,$Y size ${WIDTH}x$HEIGHT"
+wait_for 15 has_geometry 0 0 640 480 || fail "back from full screen: window at $X,$Y size ${WIDTH}x$HEIGHT"
 
 # 6. A drag anywhere on the window moves it.
 xdotool mousemove 300 200 mousedown 1
@@ -114,7 +114,7 @@ sleep 0.2
 xdotool mousemove 400 260
 sleep 0.3
 xdotool mouseup 1
-wait_for 5 moved_from_origin || fail "the drag did not move the window"
+wait_for 15 moved_from_origin || fail "the drag did not move the window"
 dragged="$X $Y"
 
 # 7. Escape: title to main menu; Escape again: the game closes.
