@@ -138,10 +138,10 @@ public:
         } else {
             // Without a device the sample is only checked, so that a damaged pack
             // fails alike with and without sound.
-            SDL_AudioSpec spec;
+            SDL_AudioSpec wavFormat;
             Uint8* data = nullptr;
             Uint32 length = 0;
-            if (!SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) return 0;
+            if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &data, &length)) return 0;
             SDL_FreeWAV(data);
         }
         sample.channel = FreeChannel();

@@ -29,15 +29,15 @@ TEST(SamplePack, EverySampleIsAWavThatFitsItsSlotAndSounds) {
         size_t slot = n < kSampleCount ? SampleOffsets[n + 1] - SampleOffsets[n] : pack.size() - SampleOffsets[n];
         EXPECT_LE(size, slot);
 
-        SDL_AudioSpec spec;
+        SDL_AudioSpec wavFormat;
         Uint8* data = nullptr;
         Uint32 length = 0;
         SDL_RWops* rw = SDL_RWFromConstMem(at, static_cast<int>(std::min(size, slot)));
-        ASSERT_NE(SDL_LoadWAV_RW(rw, 1, &spec, &data, &length), nullptr) << SDL_GetError();
-        EXPECT_EQ(spec.channels, 1);
-        EXPECT_TRUE(spec.freq == 11025 || spec.freq == 22050 || spec.freq == 44100) << spec.freq;
+        ASSERT_NE(SDL_LoadWAV_RW(rw, 1, &wavFormat, &data, &length), nullptr) << SDL_GetError();
+        EXPECT_EQ(wavFormat.channels, 1);
+        EXPECT_TRUE(wavFormat.freq == 11025 || wavFormat.freq == 22050 || wavFormat.freq == 44100) << wavFormat.freq;
         double peak = 0;
-        const Uint32 step = spec.format == AUDIO_U8 ? 1 : 2;
+        const Uint32 step = wavFormat.format == AUDIO_U8 ? 1 : 2;
         for (Uint32 i = 0; i + step <= length; i += step) {
             int v = step == 1 ? (data[i] - 128) * 256 : static_cast<Sint16>(data[i] | data[i + 1] << 8);
             peak = std::max(peak, std::abs(v) / 32768.0);

@@ -20,12 +20,12 @@ std::vector<int16_t> ToPcm(const std::vector<double>& x) {
 }
 
 // Harmonic amplitudes through the soft low-pass at `cutoff` Hz.
-std::vector<double> Coloured(const ToneSpec& spec, double cutoff) {
-    std::vector<double> a(std::min(spec.harmonics.size(), kMaxHarmonics));
+std::vector<double> Coloured(const ToneRecipe& tone, double cutoff) {
+    std::vector<double> a(std::min(tone.harmonics.size(), kMaxHarmonics));
     for (size_t n = 0; n < a.size(); ++n) {
         double f = (n + 1) * kC4Hz;
         double lp = cutoff > 0 ? 1 / std::sqrt(1 + std::pow(f / cutoff, 4)) : 1;
-        a[n] = spec.harmonics[n] * lp;
+        a[n] = tone.harmonics[n] * lp;
     }
     return a;
 }
@@ -46,18 +46,18 @@ std::vector<double> WaveHarmonics(const std::string& wave, double param) {
     return h;
 }
 
-xm::Sample RenderTone(const ToneSpec& spec) {
+xm::Sample RenderTone(const ToneRecipe& tone) {
     const double rate = kC4Hz * kTonePeriod;
-    const int changing = spec.cutoffEnd >= 0 ? static_cast<int>(std::ceil(spec.length * kC4Hz)) : 0;
-    const int looped = spec.chorus > 0 ? spec.chorus : 1;
+    const int changing = tone.cutoffEnd >= 0 ? static_cast<int>(std::ceil(tone.length * kC4Hz)) : 0;
+    const int looped = tone.chorus > 0 ? tone.chorus : 1;
     const size_t count = static_cast<size_t>(changing + looped) * kTonePeriod;
     std::vector<double> x(count, 0.0);
     for (size_t start = 0; start < count; start += kTonePeriod) {
         // The colour changes once per period and stays put in the looped part.
         int period = static_cast<int>(start / kTonePeriod);
         double u = changing > 0 ? std::min(1.0, static_cast<double>(period) / changing) : 1;
-        double cutoff = spec.cutoffEnd >= 0 ? spec.cutoff * std::pow(spec.cutoffEnd / spec.cutoff, u) : spec.cutoff;
-        std::vector<double> a = Coloured(spec, cutoff);
+        double cutoff = tone.cutoffEnd >= 0 ? tone.cutoff * std::pow(tone.cutoffEnd / tone.cutoff, u) : tone.cutoff;
+        std::vector<double> a = Coloured(tone, cutoff);
         for (size_t i = start; i < start + kTonePeriod; ++i) {
             double v = 0;
             for (size_t n = 0; n < a.size(); ++n) {
@@ -66,9 +66,9 @@ xm::Sample RenderTone(const ToneSpec& spec) {
                 // Whole periods of the main voice fit kTonePeriod samples; the chorus
                 // voice makes chorus + 1 periods while the main one makes chorus.
                 v += a[n] * std::sin(2 * kPi * std::fmod(k * i / kTonePeriod, 1.0));
-                if (spec.chorus > 0) {
-                    double cycles = k * i * (spec.chorus + 1.0) / (static_cast<double>(kTonePeriod) * spec.chorus);
-                    v += spec.chorusMix * a[n] * std::sin(2 * kPi * std::fmod(cycles, 1.0));
+                if (tone.chorus > 0) {
+                    double cycles = k * i * (tone.chorus + 1.0) / (static_cast<double>(kTonePeriod) * tone.chorus);
+                    v += tone.chorusMix * a[n] * std::sin(2 * kPi * std::fmod(cycles, 1.0));
                 }
             }
             x[i] = v;

@@ -14,7 +14,7 @@ constexpr double kC4Hz = 261.6255653005986;
 // Samples per period of a pitched tone: a whole number, so that the loop is seamless.
 constexpr int kTonePeriod = 256;
 
-struct ToneSpec {
+struct ToneRecipe {
     std::vector<double> harmonics = {1.0};  // amplitude of harmonics 1, 2, 3, ...
     double cutoff = 0;       // soft low-pass on the harmonics in Hz (at C-4); 0 none
     double cutoffEnd = -1;   // reached after `length` seconds; -1 stays at `cutoff`
@@ -30,7 +30,7 @@ std::vector<double> WaveHarmonics(const std::string& wave, double param);
 // A looped tone: `length` seconds of tone that changes toward its final colour,
 // then a loop of one period (or of `chorus` periods when chorused). Tuned so that
 // C-4 sounds at kC4Hz; peak level 0.9 of full scale.
-xm::Sample RenderTone(const ToneSpec& spec);
+xm::Sample RenderTone(const ToneRecipe& tone);
 
 // A one-shot sample from an effect recipe, at 44100 Hz; C-4 plays it as recorded.
 xm::Sample RenderDrum(const synth::Recipe& recipe);

@@ -29,7 +29,7 @@ struct InstrumentDef {
     Line line;
     std::string name;
     bool drum = false;
-    ToneSpec tone;
+    ToneRecipe tone;
     std::optional<synth::RecipeReader> recipe;
     xm::Instrument ins;
     int level = 64;
