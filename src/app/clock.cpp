@@ -130,8 +130,9 @@ void TimerTimer(GameState& state) {
         if (state.Screen == ScreenId::Play) DrawGameView(state);
     }
     if (state.PauseState != 0) return;
-    // 2. Tick counter.
-    state.TickCounter -= 1;
+    // 2. Tick counter: a 32-bit count that wraps (a level without a time limit
+    // may start it at the lowest value).
+    state.TickCounter = static_cast<int32_t>(static_cast<uint32_t>(state.TickCounter) - 1u);
     // 3. Countdown slots 14 down to 0.
     CountDownSlots(state);
     // 4. Only one axis of the step animation is kept.

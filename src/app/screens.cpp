@@ -15,8 +15,13 @@ namespace {
 void LeaveScreen(GameState& state, uint8_t next) {
     switch (state.Screen) {
     case ScreenId::Credits:
-    case ScreenId::Story:
-    case ScreenId::Ending: state.GameFlags &= ~Flag::PageDrawn; break;
+    case ScreenId::Story: state.GameFlags &= ~Flag::PageDrawn; break;
+    case ScreenId::Ending:
+        state.GameFlags &= ~Flag::PageDrawn;
+        // The closing scroll may have faded the music part way: it plays on at the
+        // player's volume, not at the faded one.
+        ApplyMusicVolume(state);
+        break;
     case ScreenId::LevelIntro:
         state.Health = 0;
         if (next == ScreenId::Play) state.FadeState = 320;

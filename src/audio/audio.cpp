@@ -74,6 +74,9 @@ int32_t ReopenAudio(GameState& state) {
 int32_t LoadSamples(GameState& state) {
     AudioLibrary& lib = Lib(state);
     for (int32_t n = 1; n <= kSampleCount; ++n) {
+        // A sample loaded before is released first: a script that loads again and
+        // again would otherwise pile up samples and channels until memory runs out.
+        if (state.SampleHandles[n] != 0) lib.SampleFree(state.SampleHandles[n]);
         state.SampleHandles[n] = lib.SampleLoad(kSampleFile, SampleOffsets[n], 1, 0x10000);
         bool report = state.SampleHandles[n] == 0 && state.SoundDevice != 0 &&
                       !(state.GameFlags & Flag::SampleErrorShown);

@@ -27,7 +27,9 @@ void SetMusicVolume(GameState& state, int32_t volume);
 void PlaySample(GameState& state, int32_t n, int32_t volume);
 
 int32_t ReopenAudio(GameState& state);                  // command 37
-int32_t LoadSamples(GameState& state);                  // command 40
+// Command 40: loads the 53 samples, each replacing (and releasing) the one loaded
+// before in its slot; the first failure on a real device is reported once.
+int32_t LoadSamples(GameState& state);
 int32_t FreeSamples(GameState& state);                  // command 41
 int32_t MusicPosition(GameState& state, int32_t order); // command 47
 }  // namespace orvel

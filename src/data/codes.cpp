@@ -53,15 +53,24 @@ bool IsMapName(const std::string& name) {
     return ext == ".map";
 }
 
+// A user level's name is the key of its high scores, a name=value line of
+// orvel.hs: a name with "=" (or a line break) in it could never be found again,
+// so every score would rank first and the file would grow with each one.
+bool CanKeyScores(const std::string& name) {
+    for (unsigned char c : name)
+        if (c == '=' || c < 0x20) return false;
+    return true;
+}
+
 // The *.map files of the current directory, by name so that every run examines
 // them in the same order. Names too long for UserLevelName could never be loaded
-// and take no part.
+// and take no part, nor do names that cannot key a high-score table.
 std::vector<std::string> UserLevelFiles() {
     std::vector<std::string> names;
     std::error_code error;
     for (std::filesystem::directory_iterator it(".", error), end; !error && it != end; it.increment(error)) {
         std::string name = it->path().filename().string();
-        if (!IsMapName(name) || name.size() > kMaxFileName) continue;
+        if (!IsMapName(name) || name.size() > kMaxFileName || !CanKeyScores(name)) continue;
         std::error_code typeError;
         if (it->is_regular_file(typeError)) names.push_back(name);
     }
@@ -76,6 +85,7 @@ int32_t FindUserLevel(GameState& state) {
     std::vector<std::string> files = UserLevelFiles();
     if (files.empty()) return -1;
     // 2. The typed code waits in UserLevelName while EntryText takes each file's code.
+    std::string levelName = state.UserLevelName;
     state.UserLevelName = state.EntryText;
     uint8_t level = state.LevelNumber;
     state.LevelNumber = 16;
@@ -91,8 +101,11 @@ int32_t FindUserLevel(GameState& state) {
             break;
         }
     }
-    // 4. LevelNumber back as it was.
+    // 4. LevelNumber back as it was; after a failed search UserLevelName too, so
+    // that a wrong code changes nothing else (START GAME still finds its level,
+    // a score is still filed under it).
     state.LevelNumber = level;
+    if (result != 1) state.UserLevelName = levelName;
     return result;
 }
 

@@ -17,7 +17,10 @@ std::string CodeText(int32_t value);
 int32_t CodeValue(const std::string& code);
 
 int32_t TypedCodeValue(GameState& state);               // command 23
-int32_t FindUserLevel(GameState& state);                // command 51: 1 found, -1 not
+// Command 51: 1 when a *.map file carries the typed code (UserLevelName names it),
+// -1 when none does (UserLevelName and LevelNumber unchanged). Files whose name
+// holds "=" or a control character cannot key high scores and are left out.
+int32_t FindUserLevel(GameState& state);
 int32_t SetCodeText(GameState& state, int32_t value);   // command 52
 // The confirm step of the code entry screen: a pack level, a user level, or the
 // wrong-code message.

@@ -50,10 +50,11 @@ void ClearLevel(GameState& state) {
 }
 
 void ApplyTimeLimit(GameState& state, int32_t seconds) {
-    // Wide arithmetic: an absurd limit stays an (almost endless) limit instead of
-    // wrapping round to "no limit".
+    // Wide arithmetic, kept within 32 bits at both ends: an absurd limit stays an
+    // (almost endless) limit, and an absurdly negative one stays "no limit"
+    // instead of wrapping round to a positive count.
     int64_t ticks = int64_t{seconds} * 1000 / SpeedIntervals[state.SpeedIndex % 5];
-    state.TickCounter = static_cast<int32_t>(std::min<int64_t>(ticks, INT32_MAX));
+    state.TickCounter = static_cast<int32_t>(std::clamp<int64_t>(ticks, INT32_MIN, INT32_MAX));
     state.GameFlags = state.TickCounter > 0 ? Flag::TimeLimit : 0;
 }
 

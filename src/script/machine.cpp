@@ -206,7 +206,8 @@ void World(GameState& s, uint32_t op, Operands& r) {
         break;
     case 57:
         SetCell(s, r.A, r.B, static_cast<uint8_t>(r.C & 0xFF));
-        BeamBitsAround(s, r.A, r.B);
+        // The beams are recomputed as command 42 does it, whose row is 16 bits wide.
+        GameCommand(s, 42, r.A, static_cast<int16_t>(r.B));
         break;
     case 58: WriteWorld(s, r); break;
     case 59: s.ScriptPC = r.V; break;

@@ -34,14 +34,6 @@ int32_t DirOf(const ActorRecord& a) { return a.State & ActorBit::Dir; }
 bool IsMonster(uint16_t t) { return t <= ActorType::Patroller; }
 void SetDir(ActorRecord& a, int32_t d) { a.State = static_cast<uint16_t>((a.State & ~ActorBit::Dir) | d); }
 
-// Actor coordinates are whatever a level file or a script put there; moving
-// off the last column wraps like the 32-bit field does, far outside the grid.
-int32_t Offset(int32_t v, int32_t d) {
-    return static_cast<int32_t>(static_cast<uint32_t>(v) + static_cast<uint32_t>(d));
-}
-int32_t Times(int32_t v, int32_t f) {
-    return static_cast<int32_t>(static_cast<uint32_t>(v) * static_cast<uint32_t>(f));
-}
 int64_t Distance(int32_t a, int32_t b) {
     int64_t d = int64_t{a} - b;
     return d < 0 ? -d : d;

@@ -8,6 +8,14 @@ namespace {
 bool OnGrid(int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < kGridSize && y < kGridSize; }
 }  // namespace
 
+int32_t Offset(int32_t v, int32_t d) {
+    return static_cast<int32_t>(static_cast<uint32_t>(v) + static_cast<uint32_t>(d));
+}
+
+int32_t Times(int32_t v, int32_t f) {
+    return static_cast<int32_t>(static_cast<uint32_t>(v) * static_cast<uint32_t>(f));
+}
+
 uint8_t GetCell(const GameState& state, int32_t x, int32_t y) {
     return OnGrid(x, y) ? state.CellTypes[x + kGridSize * y] : Cell::Outside;
 }

@@ -35,6 +35,12 @@ constexpr uint16_t Dir = 0x0003, Type = 0x003C, Teleported = 0x0040, NearOnly = 
 constexpr int32_t DirX[4] = {0, 1, 0, -1};
 constexpr int32_t DirY[4] = {-1, 0, 1, 0};
 
+// Coordinates come from level files and scripts as any 32-bit value. Stepping and
+// scaling them wraps at 32 bits as the game's integers do: a neighbour of the
+// last column lands far on the negative side, just as far outside the grid.
+int32_t Offset(int32_t v, int32_t d);  // v + d
+int32_t Times(int32_t v, int32_t f);   // v * f
+
 // Cell type at (x, y); 255 outside the grid.
 uint8_t GetCell(const GameState& state, int32_t x, int32_t y);
 // Ignored outside the grid.

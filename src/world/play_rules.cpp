@@ -125,7 +125,8 @@ void PowerPillContact(GameState& state, ActorRecord& a, uint16_t t) {
 // 4. the monster's fate, 5. death or the hurt and giving sounds.
 void Fight(GameState& state, ActorRecord& a, uint16_t t) {
     bool giver = t == ActorType::HealthGiver || t == ActorType::EnergyGiver;
-    if (state.Health > 0) state.GameFlags |= Flag::Hit;
+    bool wasAlive = state.Health > 0;
+    if (wasAlive) state.GameFlags |= Flag::Hit;
     if (!giver) state.CountdownTimers[Slot::HitFlash] = 5;
     int32_t damage = static_cast<int32_t>(Random(state, 64)) + 96;
     switch (t) {
@@ -151,8 +152,12 @@ void Fight(GameState& state, ActorRecord& a, uint16_t t) {
         state.FightCount += 1;
     }
     if (state.Health <= 0) {
-        MusicPosition(state, 1);
-        StartEndTimer(state);
+        // The death tune and the end timer start once, on the blow that kills: a
+        // monster that stays on the dead hero must not hold the level open.
+        if (wasAlive) {
+            MusicPosition(state, 1);
+            StartEndTimer(state);
+        }
     } else if (giver) {
         if (state.CountdownTimers[Slot::GiverCooldown] != 0) return;
         Play(state, 31);
@@ -197,7 +202,10 @@ bool PickUp(GameState& state, uint8_t c) {
         return true;
     case Cell::Clock:
         Play(state, 16);
-        if (state.GameFlags & Flag::TimeLimit) state.TickCounter += MsToTicks(state, 30000);
+        // Saturating: near the largest time left the sum would wrap to "TIME OVER".
+        if (state.GameFlags & Flag::TimeLimit)
+            state.TickCounter = static_cast<int32_t>(
+                std::min<int64_t>(int64_t{state.TickCounter} + MsToTicks(state, 30000), INT32_MAX));
         return true;
     case Cell::CyanKey:
         if (!TakeFlag(state, Flag::CyanKey)) return false;

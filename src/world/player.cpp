@@ -138,9 +138,9 @@ void PlainStep(GameState& state, int32_t d) {
 }
 
 int32_t MovePlayer(GameState& state, int32_t dx, int16_t dy) {
-    // 1. The cell ahead and the one behind it.
-    int32_t x1 = state.PlayerX + dx, y1 = state.PlayerY + dy;
-    int32_t x2 = x1 + dx, y2 = y1 + dy;
+    // 1. The cell ahead and the one behind it (a script's dx may be any 32-bit value).
+    int32_t x1 = Offset(state.PlayerX, dx), y1 = state.PlayerY + dy;
+    int32_t x2 = Offset(x1, dx), y2 = y1 + dy;
     uint8_t c1 = GetCell(state, x1, y1), c2 = GetCell(state, x2, y2);
     // 2. A block ahead moves onto floor or into a pit, or the push fails.
     if (IsPushableCell(c1)) {
@@ -156,10 +156,10 @@ int32_t MovePlayer(GameState& state, int32_t dx, int16_t dy) {
         LandBlock(state, c1, c2, x2, y2, dx, dy);
     }
     // 3. The hero moves; the view glides in from one cell back.
-    state.PlayerX = static_cast<uint8_t>(state.PlayerX + dx);
+    state.PlayerX = static_cast<uint8_t>(Offset(state.PlayerX, dx));
     state.PlayerY = static_cast<uint8_t>(state.PlayerY + dy);
-    state.OffsetX = dx * state.CellWidth;
-    state.OffsetY = dy * state.CellHeight;
+    state.OffsetX = Times(dx, state.CellWidth);
+    state.OffsetY = Times(dy, state.CellHeight);
     return 1;
 }
 

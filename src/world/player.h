@@ -13,6 +13,8 @@ void StepRequest(GameState& state, int32_t d);
 void PlainStep(GameState& state, int32_t d);
 // Command 10: moves the player by (dx, dy), pushing a crate, barrel or mirror.
 // 1 when the player moved, -1 when the block could not move. Walls are not tested.
+// A script's dx may be any 32-bit value: position and glide wrap at 32 bits and
+// the player's column keeps the low byte.
 int32_t MovePlayer(GameState& state, int32_t dx, int16_t dy);
 // Walking against a blocking cell: doors open with their key, turrets fire.
 void Bump(GameState& state, int32_t dx, int32_t dy);

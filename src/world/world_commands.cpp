@@ -16,12 +16,6 @@ constexpr uint8_t kBeamBit = 0x40;
 constexpr int32_t kDeathMusic = 1;
 constexpr uint32_t kEraseWord = 0x07000000;  // exchange R0 with R0: does nothing, runs on
 
-// Coordinates come from scripts as any 32-bit value; a neighbour of the last
-// column wraps to the far negative side, which is just as far outside the grid.
-int32_t Offset(int32_t v, int32_t d) {
-    return static_cast<int32_t>(static_cast<uint32_t>(v) + static_cast<uint32_t>(d));
-}
-
 bool DestroyedByExplosion(uint8_t t) {
     switch (t) {
     case 1: case 2: case 9: case 12: case 16: case 17: case 18: case 19: case 20: case 21:

@@ -86,7 +86,11 @@ TEST(LoadSamples, ReportsOnlyTheFirstFailureAndOnlyForARealDevice) {
         a.w.s.SoundDevice = c.device;
         if (c.alreadyShown) a.w.s.GameFlags |= Flag::SampleErrorShown;
         EXPECT_EQ(GameCommand(a.w.s, 40), -1);
+        const auto firstHandles = a.w.s.SampleHandles;
         EXPECT_EQ(GameCommand(a.w.s, 40), -1);  // a second load shows no second box
+        // ... and releases what the first one loaded.
+        for (int n = 1; n <= kSampleCount; ++n)
+            EXPECT_EQ(a.Audio().SampleGetChannel(firstHandles[n]), 0u) << n;
         EXPECT_EQ(a.w.host.TakeEvents(), c.boxes) << c.packBytes << " " << c.device;
         bool shown = a.w.s.GameFlags & Flag::SampleErrorShown;
         EXPECT_EQ(shown, c.alreadyShown || !c.boxes.empty());

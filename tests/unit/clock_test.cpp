@@ -49,6 +49,14 @@ TEST(Clock, TimedEffectEndingDuringPlayPlaysItsSound) {
     }
 }
 
+TEST(Clock, TheTickCounterWrapsAt32Bits) {
+    World w;
+    w.s.Screen = ScreenId::Title;
+    w.s.TickCounter = INT32_MIN;  // a level whose negative time limit is far beyond 32 bits
+    TimerTimer(w.s);
+    EXPECT_EQ(w.s.TickCounter, INT32_MAX);
+}
+
 TEST(Clock, PauseFreezesEverythingAndOpensTheMenuOnce) {
     World w;
     w.s.Screen = ScreenId::Play;

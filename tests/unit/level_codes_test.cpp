@@ -70,6 +70,8 @@ TEST_F(CodeSearch, FindsTheFileWhoseCodeMatchesAndPassesOverShortFiles) {
     UserLevel("c.MAP", "WXYZ");
     UserLevel("a.map", "WXYZ", 850);  // too short to have a code
     UserLevel("d.map", "WXYZ", 851);  // just long enough, but c.MAP comes first
+    UserLevel("a=b.map", "WXYZ");     // first by name, but its scores could never be found
+    UserLevel("a\nb.map", "WXYZ");    // nor could these: a line break splits the line
     UserLevel("e.txt", "KKKK");
     std::filesystem::create_directory("dir.map");
     state.EntryText = "WXYZ";
@@ -81,7 +83,7 @@ TEST_F(CodeSearch, FindsTheFileWhoseCodeMatchesAndPassesOverShortFiles) {
 
     state.EntryText = "KKKK";
     EXPECT_EQ(GameCommand(state, 51), -1);
-    EXPECT_EQ(state.UserLevelName, "KKKK");  // the typed code, left where the search kept it
+    EXPECT_EQ(state.UserLevelName, "c.MAP");  // a failed search leaves the chosen level alone
     EXPECT_EQ(state.LevelNumber, 3);
 }
 

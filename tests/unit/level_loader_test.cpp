@@ -111,7 +111,9 @@ TEST_F(LevelLoader, TurnsTheTimeLimitIntoTicksAndTheTimedFlag) {
         uint32_t flags;
     };
     for (Case c : {Case{0, 0, 0, 0}, Case{90, 0, 2250, Flag::TimeLimit}, Case{1, 4, 6, Flag::TimeLimit},
-                   Case{-5, 0, -125, 0}, Case{2000000000, 0, INT32_MAX, Flag::TimeLimit}}) {
+                   Case{-5, 0, -125, 0}, Case{2000000000, 0, INT32_MAX, Flag::TimeLimit},
+                   // Far below 32 bits in ticks: still no limit, not a wrapped-round one.
+                   Case{-100000000, 0, INT32_MIN, 0}, Case{INT32_MIN, 4, INT32_MIN, 0}}) {
         test::WriteFile("t.map", FixedPart(c.seconds, 1, 1, 6, {}, 0).data);
         state.LevelNumber = 16;
         state.UserLevelName = "t.map";

@@ -131,6 +131,23 @@ TEST(Push, BlocksMoveFallOrStay) {
     }
 }
 
+TEST(MovePlayer, AScriptsExtremeArgumentsWrapAt32Bits) {
+    struct Case { int32_t dx; int16_t dy; uint8_t x, y; int32_t offsetX, offsetY; };
+    const Case cases[] = {
+        {INT32_MAX, 0, 9, 10, -48, 0},  // (2^31 - 1) * 48 wraps to -48
+        {INT32_MIN, 0, 10, 10, 0, 0},
+        {INT32_MAX - 10, INT16_MIN, 255, 10, -48 * 11, -32768 * 60},
+    };
+    for (const Case& c : cases) {
+        PlayWorld w;
+        EXPECT_EQ(GameCommand(w.s, 10, c.dx, c.dy), 1) << c.dx;
+        EXPECT_EQ(w.s.PlayerX, c.x) << c.dx;
+        EXPECT_EQ(w.s.PlayerY, c.y) << c.dx;
+        EXPECT_EQ(w.s.OffsetX, c.offsetX) << c.dx;
+        EXPECT_EQ(w.s.OffsetY, c.offsetY) << c.dx;
+    }
+}
+
 TEST(Push, FailedPushesSoundOncePerHalfSecond) {
     PlayWorld w;
     w.Put(11, 10, Cell::Crate);
@@ -284,6 +301,9 @@ TEST(Pickup, EffectsOfTheItems) {
     w.s.TickCounter = 10;
     PickUp(w.s, Cell::Clock);
     EXPECT_EQ(w.s.TickCounter, 10 + 30000 / 64);
+    w.s.TickCounter = INT32_MAX - 5;  // near the most time a level can have: no wrap to TIME OVER
+    PickUp(w.s, Cell::Clock);
+    EXPECT_EQ(w.s.TickCounter, INT32_MAX);
 
     PickUp(w.s, Cell::RoundLens);
     EXPECT_EQ(w.s.CountdownTimers[Slot::RoundLens], 25000 / 64);
@@ -488,6 +508,22 @@ TEST(Contact, PatrollerPoisonsAndBossKills) {
     ContactRule(boss.s, 7);
     EXPECT_EQ(boss.s.Health, 0);
     EXPECT_EQ(boss.s.CountdownTimers[Slot::EndOfLevel], 4000 / 64);
+}
+
+TEST(Contact, AMonsterOnTheDeadHeroStartsTheEndTimerOnce) {
+    PlayWorld w;
+    w.s.Health = 50;
+    w.Spawn(7, 0x0800, 10, 10);  // a hunter: the killing blow leaves it alive
+    ContactRule(w.s, 7);
+    EXPECT_EQ(w.s.Health, 0);
+    ASSERT_EQ(w.s.Actor[7].State, 0x0800);
+    EXPECT_EQ(w.s.CountdownTimers[Slot::EndOfLevel], 4000 / 64);
+    // It stays on the hero, tick after tick: the level still ends.
+    for (int i = 0; i < 10; ++i) {
+        w.s.CountdownTimers[Slot::EndOfLevel] -= 1;
+        ContactRule(w.s, 7);
+    }
+    EXPECT_EQ(w.s.CountdownTimers[Slot::EndOfLevel], 4000 / 64 - 10);
 }
 
 TEST(Contact, ThePowerPillTurnsFightsAround) {

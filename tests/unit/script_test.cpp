@@ -258,6 +258,12 @@ TEST_F(Script, CellsAreReadAndWrittenWithTheBeamsRecomputed) {
     EXPECT_EQ(GetCellFlags(s, 11, 10), 0x40);
     R(1) = 40;
     Exec(Regs(57, 0, 0, 3, 2, 1));  // off the grid: ignored
+    // A row beyond 16 bits: the cell is not written, but the beams are recomputed
+    // around the row that command 42 takes from it (0x1000A -> 10).
+    SetCell(s, 12, 10, Cell::Floor);
+    R(1) = 12, R(2) = 0x1000A;
+    Exec(Regs(57, 0, 0, 3, 2, 1));
+    EXPECT_EQ(GetCellFlags(s, 11, 10), 0);
 }
 
 TEST_F(Script, ReadSubCodes) {

@@ -150,5 +150,26 @@ TEST(Ending, AForwardKeyOnTheLastPageClosesOnlyAfterTheFadeMark) {
     }
 }
 
+TEST(Ending, LeavingDuringTheMusicFadeGivesTheMusicItsVolumeBack) {
+    for (uint16_t key : {Vk::Escape, Vk::Backspace, Vk::F1}) {
+        MenuWorld w;
+        w.s.MusicVolume = 80;
+        SetScreen(w.s, ScreenId::Ending);
+        w.s.PageIndex = 10;
+        w.s.MenuCursor = 5;
+        w.s.GameFlags &= ~Flag::PageDrawn;
+        // Half way through the music's fade (it starts 38 s = 760 ticks after the mark).
+        w.s.LevelTime = w.s.TickCounter + 760 - 50;
+        TimerTimer(w.s);
+        ASSERT_EQ(w.host.TakeEvents().back(), "music-volume 39") << key;
+        w.Key(key);
+        EXPECT_NE(w.s.Screen, ScreenId::Ending) << key;
+        std::string volume;
+        for (const std::string& e : w.host.TakeEvents())
+            if (e.rfind("music-volume", 0) == 0) volume = e;
+        EXPECT_EQ(volume, "music-volume 80") << key;
+    }
+}
+
 }  // namespace
 }  // namespace orvel
