@@ -7,6 +7,7 @@
 #include "gfx/framebuffer.h"
 #include "gfx/gif.h"
 #include "host/host.h"
+#include "input/rumble.h"
 #include "ui/keyboard.h"
 #include "ui/menu.h"
 #include "world/commands.h"
@@ -61,20 +62,24 @@ void TfrmMain::FormClose() {
 // A picture that fails to decode ends the handler; the player is told and the
 // game goes on with the next event.
 void TfrmMain::FormKeyDown(uint16_t& key, uint8_t shift) {
+    HeroBefore hero = WatchHero(State);
     try {
         HandleKeyDown(State, key, shift);
     } catch (const EGifException& error) {
         State.host->MessageBox(kApplicationTitle, error.what());
     }
+    RumbleForHero(State, hero);
     State.host->Present(State);
 }
 
 void TfrmMain::TimerTimer() {
+    HeroBefore hero = WatchHero(State);
     try {
         orvel::TimerTimer(State);
     } catch (const EGifException& error) {
         State.host->MessageBox(kApplicationTitle, error.what());
     }
+    RumbleForHero(State, hero);
     State.host->Present(State);
 }
 

@@ -63,6 +63,7 @@ public:
     void Present(const GameState&) override { ++framesPresented; }
     void RequestClose() override;
     AudioLibrary& Audio() override { return audio_; }
+    void Rumble(uint16_t strength, uint32_t ms) override { rumbles.push_back({strength, ms}); }
     int32_t SystemTextWidth(const std::string& text) override;
     int32_t SystemTextHeight(const std::string& text) override;
     void DrawSystemText(GameState& state, int32_t x, int32_t y, const std::string& text, uint8_t ink) override;
@@ -78,6 +79,12 @@ public:
     bool cursorVisible = true;
     bool closeRequested = false;
     long framesPresented = 0;
+    struct RumbleCall {
+        uint16_t strength;
+        uint32_t ms;
+        bool operator==(const RumbleCall&) const = default;
+    };
+    std::vector<RumbleCall> rumbles;  // every Rumble asked for, in order (not an event line)
 
 private:
     RecordingAudio audio_;

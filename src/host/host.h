@@ -74,6 +74,10 @@ public:
 
     virtual AudioLibrary& Audio() = 0;
 
+    // Shakes the gamepads that can, at `strength` 0..65535 for `ms` milliseconds,
+    // replacing a rumble still running. A host without pads does nothing.
+    virtual void Rumble(uint16_t /*strength*/, uint32_t /*ms*/) {}
+
     // The proportional system font for level texts. Width and height in pixels of
     // `text`; DrawSystemText writes `text` with its top-left corner at (x, y) into
     // the frame buffer in palette index `ink`, clipped to the frame.

@@ -77,6 +77,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string& error) {
     SDL_StopTextInput();
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     host->audio_ = MakeSdlAudio();
+    host->gamepads_ = std::make_unique<SdlGamepads>(ReadGamepadSettings());
     return host;
 }
 
@@ -101,6 +102,7 @@ void SdlHost::Run(TfrmMain& form) {
     SDL_RaiseWindow(window_);
     Redraw();
     while (!closeRequested_) {
+        SendPadRepeats(form);
         int64_t wait = ticks_.WaitMs(NowMs());
         if (wait == 0) {
             ticks_.Advance(NowMs());
@@ -109,7 +111,7 @@ void SdlHost::Run(TfrmMain& form) {
             wait = ticks_.WaitMs(NowMs());
         }
         // A late clock still lets one pending event through between two ticks.
-        WaitAndHandleEvent(wait, form);
+        WaitAndHandleEvent(WaitWithPadRepeats(wait), form);
     }
     form_ = nullptr;
 }
@@ -134,7 +136,7 @@ void SdlHost::WaitAndHandleEvent(int64_t waitMs, TfrmMain& form) {
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             Redraw();
         break;
-    default: break;
+    default: HandlePadEvent(event, form); break;
     }
 }
 

@@ -7,9 +7,11 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "font/system_font.h"
 #include "host/host.h"
+#include "sdl/sdl_gamepad.h"
 #include "sdl/tick_schedule.h"
 
 namespace orvel {
@@ -55,6 +57,7 @@ public:
     void Present(const GameState& state) override;
     void RequestClose() override { closeRequested_ = true; }
     AudioLibrary& Audio() override { return *audio_; }
+    void Rumble(uint16_t strength, uint32_t ms) override;
     int32_t SystemTextWidth(const std::string& text) override;
     int32_t SystemTextHeight(const std::string& text) override;
     void DrawSystemText(GameState& state, int32_t x, int32_t y, const std::string& text,
@@ -67,11 +70,19 @@ private:
     void Redraw();
     void WaitAndHandleEvent(int64_t waitMs, TfrmMain& form);
     static SDL_HitTestResult HitTest(SDL_Window* window, const SDL_Point* point, void* host);
+    // The pads (sdl_host_pads.cpp): their keys go to the game like key-downs, held
+    // directions repeat on the host clock, and the wait for the next event ends
+    // in time for the next repeat.
+    void SendPadKeys(const std::vector<PadKey>& keys, TfrmMain& form);
+    void SendPadRepeats(TfrmMain& form);
+    int64_t WaitWithPadRepeats(int64_t tickWaitMs);
+    void HandlePadEvent(const SDL_Event& event, TfrmMain& form);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     std::unique_ptr<AudioLibrary> audio_;
+    std::unique_ptr<SdlGamepads> gamepads_;
     SystemFont systemFont_;
     const TfrmMain* form_ = nullptr;  // answers the hit test while Run goes on
     int32_t scale_ = 1;                // window pixels per frame pixel

@@ -17,6 +17,8 @@
 #include "app/screens.h"
 #include "fields.h"
 #include "host/headless_host.h"
+#include "input/gamepad.h"
+#include "input/gamepad_settings.h"
 #include "keys.h"
 #include "world/commands.h"
 
@@ -29,6 +31,7 @@ constexpr int64_t kInt32Max = 2147483647;
 struct Sim {
     HeadlessHost host;
     TfrmMain window{host};
+    GamepadInput pad;       // the pad of the pad and axis commands
     bool finished = false;  // the shut-down ran: nothing more is read
 
     Target Fields() { return Target{window.State, host}; }
@@ -112,6 +115,24 @@ void PressKey(Sim& sim, KeyPress press) {
     Guarded(sim, [&] { sim.window.FormKeyDown(key, press.shift); });
 }
 
+// The pad's keys go in as the SDL host sends them: one at a time, those the
+// screen shown takes, none after the game asked to close.
+void PressPadKeys(Sim& sim, const std::vector<PadKey>& keys) {
+    for (const PadKey& k : keys) {
+        if (sim.host.closeRequested) return;
+        if (PadKeyApplies(k, sim.window.State.Screen)) PressKey(sim, KeyPress{k.key, k.shift});
+    }
+}
+
+uint32_t PadClock(const Sim& sim) { return static_cast<uint32_t>(sim.host.clockMs); }
+
+// The repeats of a held direction that fell due while the clock moved.
+void PadRepeats(Sim& sim) {
+    std::vector<PadKey> keys;
+    sim.pad.Repeat(PadClock(sim), keys);
+    PressPadKeys(sim, keys);
+}
+
 // --- frame output -------------------------------------------------------------
 
 Rgb PixelColour(const GameState& s, int32_t x, int32_t y) {
@@ -155,11 +176,15 @@ void Tick(Sim& sim, const Args& a) {
     // A close request ends the handler; no further tick reaches the game.
     for (int64_t i = 0; i < n && !sim.host.closeRequested; ++i) {
         AdvanceClock(sim, sim.host.TimerInterval());
-        if (sim.host.TimerEnabled()) Guarded(sim, [&] { sim.window.TimerTimer(); });
+        PadRepeats(sim);
+        if (sim.host.TimerEnabled() && !sim.host.closeRequested) Guarded(sim, [&] { sim.window.TimerTimer(); });
     }
 }
 
-void Wait(Sim& sim, const Args& a) { AdvanceClock(sim, static_cast<uint32_t>(Integer(a.words[0], 0, kInt32Max))); }
+void Wait(Sim& sim, const Args& a) {
+    AdvanceClock(sim, static_cast<uint32_t>(Integer(a.words[0], 0, kInt32Max)));
+    PadRepeats(sim);
+}
 
 void Key(Sim& sim, const Args& a) {
     auto press = ParseKey(a.words[0]);
@@ -175,6 +200,38 @@ void Type(Sim& sim, const Args& a) {
         keys.push_back(*key);
     }
     for (size_t i = 0; i < keys.size() && !sim.host.closeRequested; ++i) PressKey(sim, KeyPress{keys[i], 0});
+}
+
+PadButton Button(std::string_view name) {
+    auto button = PadButtonByName(name);
+    if (!button) throw SimError("unknown pad button \"" + std::string(name) + "\"");
+    return *button;
+}
+
+void Pad(Sim& sim, const Args& a) {
+    PadButton button = Button(a.words[0]);
+    std::vector<PadKey> keys;
+    sim.pad.Press(button, PadClock(sim), keys);
+    sim.pad.Release(button, PadClock(sim));
+    PressPadKeys(sim, keys);
+}
+
+void PadHold(Sim& sim, const Args& a) {
+    PadButton button = Button(a.words[0]);
+    std::vector<PadKey> keys;
+    sim.pad.Press(button, PadClock(sim), keys);
+    PressPadKeys(sim, keys);
+}
+
+void PadRelease(Sim& sim, const Args& a) { sim.pad.Release(Button(a.words[0]), PadClock(sim)); }
+
+void Axis(Sim& sim, const Args& a) {
+    auto axis = PadAxisByName(a.words[0]);
+    if (!axis) throw SimError("unknown axis \"" + std::string(a.words[0]) + "\"");
+    auto value = static_cast<int32_t>(Integer(a.words[1], -32768, 32767));
+    std::vector<PadKey> keys;
+    sim.pad.MoveAxis(*axis, value, PadClock(sim), keys);
+    PressPadKeys(sim, keys);
 }
 
 void Get(Sim& sim, const Args& a) {
@@ -223,11 +280,15 @@ struct Command {
 
 constexpr size_t kAny = SIZE_MAX;
 
-constexpr std::array<Command, 12> kCommands = {{
+constexpr std::array<Command, 16> kCommands = {{
     {"tick", "tick [N]", 0, 1, Tick},
     {"wait", "wait MS", 1, 1, Wait},
     {"key", "key KEY", 1, 1, Key},
     {"type", "type TEXT", 1, kAny, Type},
+    {"pad", "pad BUTTON", 1, 1, Pad},
+    {"pad-hold", "pad-hold BUTTON", 1, 1, PadHold},
+    {"pad-release", "pad-release BUTTON", 1, 1, PadRelease},
+    {"axis", "axis NAME VALUE", 2, 2, Axis},
     {"get", "get NAME", 1, 1, Get},
     {"set", "set NAME VALUE", 2, kAny, Set},
     {"screen", "screen N", 1, 1, Screen},
@@ -262,6 +323,7 @@ void RunLine(Sim& sim, std::string_view line) {
 void StartUp(Sim& sim) {
     Guarded(sim, [&] { sim.window.FormCreate(); });
     sim.host.clockMs = 0;
+    sim.pad = GamepadInput(ReadGamepadSettings().deadZone);
     if (sim.host.closeRequested) ShutDown(sim);
 }
 
