@@ -18,10 +18,11 @@ class TfrmMain;
 
 class SdlHost : public Host {
 public:
-    // Creates the (still hidden) window, its renderer and the frame texture. The
-    // window scale comes from General/Scale in orvel.ini of the current directory.
-    // SDL video must be initialised. On failure: nothing, and `error` says why.
-    static std::unique_ptr<SdlHost> Create(std::string& error);
+    // Creates the (still hidden) window, its renderer and the frame texture, at
+    // whole factor `scale` (capped to fit the display; 0 or less: the largest that
+    // fits the work area). SDL video must be initialised. On failure: nothing, and
+    // `error` says why.
+    static std::unique_ptr<SdlHost> Create(int32_t scale, std::string& error);
     ~SdlHost() override;
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;

@@ -74,7 +74,7 @@ printf '[General]\nScale=2\n' >"$work/game/orvel.ini"
     cd "$work/game"
     export SDL_AUDIODRIVER=dummy
     export LSAN_OPTIONS="suppressions=$here/lsan.supp"
-    exec "$orvel" >"$work/orvel.out" 2>"$work/orvel.err"
+    exec "$orvel" --dir "$work/game" >"$work/orvel.out" 2>"$work/orvel.err"
 ) &
 orvel_pid=$!
 
