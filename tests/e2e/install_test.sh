@@ -95,14 +95,9 @@ wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^ORVEL$' | head -n 
 [ -n "$wid" ] || fail "no window named ORVEL appeared"
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus --sync "$wid"
 sleep 0.5
-xdotool key Escape
-sleep 0.3
-xdotool key Escape
-wait_for 20 sh -c "! kill -0 $orvel_pid" || fail "the game did not close"
-status=0
-wait "$orvel_pid" || status=$?
+close_with_escape "$orvel_pid" || fail "the game did not close"
 orvel_pid=""
-[ "$status" -eq 0 ] || fail "the game exited with status $status"
+[ "$exit_status" -eq 0 ] || fail "the game exited with status $exit_status"
 
 # 6. The settings in HOME, started from the data folder's (sound on), the scale
 #    option not saved; nothing new or changed in the data folder.

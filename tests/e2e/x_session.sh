@@ -29,3 +29,15 @@ start_x_session() {
     openbox_pid=$!
     wait_for 15 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
 }
+
+# Escape on the title screen, Escape on the main menu: the game PID closes. Sets
+# exit_status to its exit status; false when it still runs after 20 s.
+close_with_escape() {
+    local pid=$1
+    xdotool key Escape
+    sleep 0.3
+    xdotool key Escape
+    wait_for 20 sh -c "! kill -0 $pid" || return 1
+    exit_status=0
+    wait "$pid" || exit_status=$?
+}
