@@ -3,7 +3,8 @@
 # what is missing.
 #
 #   bash scripts/setup.sh          building and playing the game
-#   bash scripts/setup.sh --test   also the test build, its tools and the packaging checks
+#   bash scripts/setup.sh --package   also what making and checking the Debian package needs
+#   bash scripts/setup.sh --test      also the test build and its tools (with the package's)
 set -euo pipefail
 
 packages=(
@@ -11,17 +12,19 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libopenmpt-dev
   libpng-dev libfontconfig-dev fonts-dejavu-core
 )
+package_packages=(dpkg-dev file lintian)
 test_packages=(
   libgif-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   xvfb xdotool openbox imagemagick x11-utils
-  desktop-file-utils appstream man-db dpkg-dev file lintian
+  desktop-file-utils appstream man-db
 )
 
 case "${1:-}" in
   "") ;;
-  --test) packages+=("${test_packages[@]}") ;;
-  *) echo "usage: bash scripts/setup.sh [--test]" >&2; exit 2 ;;
+  --package) packages+=("${package_packages[@]}") ;;
+  --test) packages+=("${package_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: bash scripts/setup.sh [--package | --test]" >&2; exit 2 ;;
 esac
 
 missing=()
