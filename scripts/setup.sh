@@ -1,16 +1,31 @@
 #!/usr/bin/env bash
-# Installs every Debian package ORVEL needs to build, run and test. Safe to run again:
-# it installs only what is missing.
+# Installs the Debian packages ORVEL needs. Safe to run again: it installs only
+# what is missing.
+#
+#   bash scripts/setup.sh          building and playing the game
+#   bash scripts/setup.sh --package   also what making and checking the Debian package needs
+#   bash scripts/setup.sh --test      also the test build and its tools (with the package's)
 set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libopenmpt-dev
-  libpng-dev libgif-dev libfontconfig-dev fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libpng-dev libfontconfig-dev fonts-dejavu-core
+)
+package_packages=(dpkg-dev file lintian)
+test_packages=(
+  libgif-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   xvfb xdotool openbox imagemagick x11-utils
+  desktop-file-utils appstream man-db
 )
+
+case "${1:-}" in
+  "") ;;
+  --package) packages+=("${package_packages[@]}") ;;
+  --test) packages+=("${package_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: bash scripts/setup.sh [--package | --test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

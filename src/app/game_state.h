@@ -5,8 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "app/folders.h"
 
 namespace orvel {
 
@@ -109,6 +112,10 @@ constexpr int Bump = 14;
 
 struct GameState {
     Host* host = nullptr;  // platform services; not game state, never compared or saved
+    // Where this run's files are, and the display the command line asked for
+    // (for this run only); not game state either.
+    Folders folders;
+    std::optional<bool> FullScreenOption;
 
     // --- shell: screens and clock ---
     uint8_t Screen = 0;

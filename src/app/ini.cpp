@@ -93,11 +93,13 @@ void SetIniValue(IniFile& ini, const std::string& section, const std::string& ke
     }
 }
 
-bool WriteIniAtomically(const IniFile& ini, const std::string& path) {
+std::string IniText(const IniFile& ini) {
     std::string text;
     for (const std::string& line : ini.Lines) text += line + "\r\n";
-    return WriteFileAtomically(path, text);
+    return text;
 }
+
+bool WriteIniAtomically(const IniFile& ini, const std::string& path) { return WriteFileAtomically(path, IniText(ini)); }
 
 std::optional<int32_t> ParseIniInt(const std::string& raw) {
     std::string t = Trim(raw);

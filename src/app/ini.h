@@ -18,6 +18,8 @@ IniFile ReadIni(const std::string& path);
 std::optional<std::string> IniValue(const IniFile& ini, const std::string& section, const std::string& key);
 // Replaces the key's value, or adds the key (and the section) when missing.
 void SetIniValue(IniFile& ini, const std::string& section, const std::string& key, const std::string& value);
+// The file's text: every line ended by CR LF.
+std::string IniText(const IniFile& ini);
 // Writes the file atomically: a temporary file beside it, flushed to disk, then
 // renamed over `path`. Returns false (and leaves the old file whole) on any failure.
 bool WriteIniAtomically(const IniFile& ini, const std::string& path);

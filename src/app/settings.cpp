@@ -1,6 +1,8 @@
 #include "app/settings.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "app/clock.h"
 #include "app/game_state.h"
@@ -26,9 +28,18 @@ uint8_t ReadYesNo(const IniFile& ini, const char* key, int32_t fallback) {
 }
 }  // namespace
 
+IniFile ReadSettingsFile(const Folders& folders) {
+    std::string own = JoinPath(folders.Settings, kSettingsFile);
+    std::error_code error;
+    if (folders.Settings == folders.Data || std::filesystem::exists(own, error)) return ReadIni(own);
+    return ReadIni(JoinPath(folders.Data, kSettingsFile));
+}
+
+int32_t ScaleSetting(const Folders& folders) { return ReadInt(ReadSettingsFile(folders), kGeneral, "Scale", 0); }
+
 void LoadSettings(GameState& state) {
     // 1-2. The yes/no keys.
-    IniFile ini = ReadIni(kSettingsFile);
+    IniFile ini = ReadSettingsFile(state.folders);
     state.AutoInit = ReadYesNo(ini, "AutoInit", 1);
     state.FullScreen = ReadYesNo(ini, "FullScreen", 0);
     // 3. Speed, reduced into 0..4 (a negative value counts from the top).
@@ -46,12 +57,12 @@ void LoadSettings(GameState& state) {
     state.MusicFlags = ReadInt(ini, kSound, "MusicFlags", 516);
     // 6-8. Window, display mode, audio.
     state.host->SetWindowPosition(left, top);
-    if (state.IsFullScreen != state.FullScreen) ToggleFullScreen(state);
+    if (state.IsFullScreen != state.FullScreenOption.value_or(state.FullScreen != 0)) ToggleFullScreen(state);
     OpenAudio(state);
 }
 
 void SaveSettings(GameState& state) {
-    IniFile ini = ReadIni(kSettingsFile);
+    IniFile ini = ReadSettingsFile(state.folders);
     int32_t left = 0, top = 0;
     state.host->GetWindowPosition(left, top);
     auto put = [&ini](const char* section, const char* key, int32_t value) {
@@ -68,7 +79,7 @@ void SaveSettings(GameState& state) {
     put(kSound, "Freq", state.Frequency);
     put(kSound, "SoundFlags", state.SoundFlags);
     put(kSound, "MusicFlags", state.MusicFlags);
-    WriteIniAtomically(ini, kSettingsFile);
+    SavePlayerFile(state, SettingsFile(state), IniText(ini));
 }
 
 }  // namespace orvel

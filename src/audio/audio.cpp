@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/folders.h"
 #include "app/game_state.h"
 #include "host/host.h"
 
@@ -23,7 +24,7 @@ constexpr int32_t kKeepPan = -101;
 AudioLibrary& Lib(GameState& state) { return state.host->Audio(); }
 
 void LoadMusic(GameState& state) {
-    state.MusicChannel = Lib(state).MusicLoad(kMusicFile, state.MusicFlags);
+    state.MusicChannel = Lib(state).MusicLoad(DataFile(state, kMusicFile), state.MusicFlags);
 }
 }  // namespace
 
@@ -77,7 +78,7 @@ int32_t LoadSamples(GameState& state) {
         // A sample loaded before is released first: a script that loads again and
         // again would otherwise pile up samples and channels until memory runs out.
         if (state.SampleHandles[n] != 0) lib.SampleFree(state.SampleHandles[n]);
-        state.SampleHandles[n] = lib.SampleLoad(kSampleFile, SampleOffsets[n], 1, 0x10000);
+        state.SampleHandles[n] = lib.SampleLoad(DataFile(state, kSampleFile), SampleOffsets[n], 1, 0x10000);
         bool report = state.SampleHandles[n] == 0 && state.SoundDevice != 0 &&
                       !(state.GameFlags & Flag::SampleErrorShown);
         if (!report) continue;

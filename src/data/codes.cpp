@@ -1,13 +1,10 @@
 #include "data/codes.h"
 
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "app/clock.h"
 #include "app/files.h"
+#include "app/folders.h"
 #include "app/game_state.h"
 #include "app/screens.h"
 #include "audio/audio.h"
@@ -46,13 +43,6 @@ namespace {
 
 constexpr size_t kMaxFileName = 32;  // what UserLevelName can hold
 
-bool IsMapName(const std::string& name) {
-    if (name.size() < 4) return false;
-    std::string ext = name.substr(name.size() - 4);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext == ".map";
-}
-
 // A user level's name is the key of its high scores, a name=value line of
 // orvel.hs: a name with "=" (or a line break) in it could never be found again,
 // so every score would rank first and the file would grow with each one.
@@ -62,19 +52,13 @@ bool CanKeyScores(const std::string& name) {
     return true;
 }
 
-// The *.map files of the current directory, by name so that every run examines
-// them in the same order. Names too long for UserLevelName could never be loaded
-// and take no part, nor do names that cannot key a high-score table.
-std::vector<std::string> UserLevelFiles() {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(".", error), end; !error && it != end; it.increment(error)) {
-        std::string name = it->path().filename().string();
-        if (!IsMapName(name) || name.size() > kMaxFileName || !CanKeyScores(name)) continue;
-        std::error_code typeError;
-        if (it->is_regular_file(typeError)) names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
+// The *.map files of the data folder and the player's folder, by name so that
+// every run examines them in the same order. Names too long for UserLevelName
+// could never be loaded and take no part, nor do names that cannot key a
+// high-score table.
+std::vector<std::string> UserLevelFiles(const GameState& state) {
+    std::vector<std::string> names = UserLevelNames(state, kMaxFileName);
+    std::erase_if(names, [](const std::string& name) { return !CanKeyScores(name); });
     return names;
 }
 
@@ -82,7 +66,7 @@ std::vector<std::string> UserLevelFiles() {
 
 int32_t FindUserLevel(GameState& state) {
     // 1. No *.map file at all: nothing to search.
-    std::vector<std::string> files = UserLevelFiles();
+    std::vector<std::string> files = UserLevelFiles(state);
     if (files.empty()) return -1;
     // 2. The typed code waits in UserLevelName while EntryText takes each file's code.
     std::string levelName = state.UserLevelName;
@@ -92,7 +76,7 @@ int32_t FindUserLevel(GameState& state) {
     int32_t result = -1;
     // 3. A file that cannot be read up to its code has no code and is passed over.
     for (const std::string& name : files) {
-        auto bytes = ReadFileBytes(name, 0, kTitleOffset);
+        auto bytes = ReadFileBytes(UserLevelFile(state, name), 0, kTitleOffset);
         if (!bytes || bytes->size() < kTitleOffset) continue;
         SetCodeText(state, static_cast<int32_t>(ByteReader(std::span(*bytes).subspan(kCodeOffset)).U24()));
         if (state.EntryText == state.UserLevelName) {

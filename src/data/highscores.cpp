@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "app/files.h"
+#include "app/folders.h"
 #include "app/game_state.h"
 #include "app/ini.h"
 #include "host/host.h"
@@ -94,7 +95,7 @@ int32_t ScoreChecksum(GameState& state) {
 
 int32_t LoadHighScores(GameState& state) {
     // 1-2. No file: empty tables.
-    std::ifstream in(kHighScoreFile, std::ios::binary);
+    std::ifstream in(PlayerFile(state, kHighScoreFile), std::ios::binary);
     if (!in) return -1;
     std::string text(std::istreambuf_iterator<char>(in), {});
     state.HighScoreList = SplitLines(text);
@@ -114,7 +115,7 @@ int32_t SaveHighScores(GameState& state) {
     SetHighScoreValue(state, kChecksumName, std::to_string(ScoreChecksum(state)));
     std::string text;
     for (const std::string& line : state.HighScoreList) text += line + "\r\n";
-    WriteFileAtomically(kHighScoreFile, text);
+    SavePlayerFile(state, PlayerFile(state, kHighScoreFile), text);
     return -1;
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/clock.h"
 #include "app/files.h"
+#include "app/folders.h"
 #include "app/game_state.h"
 #include "app/random.h"
 #include "data/codes.h"
@@ -90,7 +91,7 @@ void MarkBeams(GameState& state) {
 }  // namespace
 
 std::string LevelFileName(const GameState& state) {
-    return IsPackLevel(state) ? kPackFile : state.UserLevelName;
+    return IsPackLevel(state) ? DataFile(state, kPackFile) : UserLevelFile(state, state.UserLevelName);
 }
 
 void LoadLevel(GameState& state) {
@@ -136,7 +137,7 @@ void FillLevel(GameState& state, const LevelRecord& r) {
 }
 
 int32_t ReadPackHeader(GameState& state) {
-    auto bytes = ReadFileBytes(kPackFile, 0, kPackHeaderSize);
+    auto bytes = ReadFileBytes(DataFile(state, kPackFile), 0, kPackHeaderSize);
     if (!bytes) return -1;
     ByteReader in(*bytes);
     for (int32_t& size : state.LevelSizes) size = in.I32();
@@ -147,7 +148,7 @@ int32_t ReadLevelCodes(GameState& state) {
     uint8_t level = state.LevelNumber;
     for (int k = kPackLevels - 1; k >= 0; --k) {
         state.LevelNumber = static_cast<uint8_t>(k);
-        auto bytes = ReadFileBytes(kPackFile, int64_t{LevelOffset(state)} + kCodeOffset, 3);
+        auto bytes = ReadFileBytes(DataFile(state, kPackFile), int64_t{LevelOffset(state)} + kCodeOffset, 3);
         if (!bytes) continue;
         state.LevelCodes[k] = static_cast<int32_t>(ByteReader(*bytes).U24());
     }
@@ -188,7 +189,7 @@ int32_t DumpScript(GameState& state) {
         std::snprintf(line, sizeof line, "%04X %08X\r\n", i, state.ScriptCode[i]);
         text += line;
     }
-    WriteFileAtomically("err.txt", text);
+    SavePlayerFile(state, PlayerFile(state, "err.txt"), text);
     return -1;
 }
 

@@ -7,8 +7,8 @@ namespace orvel {
 struct GameState;
 struct LevelRecord;
 
-// The file that holds the current level: orvel.003 for LevelNumber 0..15, else
-// UserLevelName.
+// The path of the file that holds the current level: the data folder's orvel.003
+// for LevelNumber 0..15, else the user level UserLevelName (UserLevelFile).
 std::string LevelFileName(const GameState& state);
 
 // Loads the record of LevelNumber into the level part of GameState: everything the

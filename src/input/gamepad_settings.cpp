@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/folders.h"
 #include "app/ini.h"
 #include "app/settings.h"
 
@@ -23,9 +24,12 @@ GamepadSettings ReadGamepadSettings(const IniFile& ini) {
     return settings;
 }
 
-GamepadSettings ReadGamepadSettings() { return ReadGamepadSettings(ReadIni(kSettingsFile)); }
+GamepadSettings ReadGamepadSettings(const Folders& folders) {
+    return ReadGamepadSettings(ReadSettingsFile(folders));
+}
 
-// The player's folder is the current directory for now.
-std::string GamepadMappingsFile() { return "gamecontrollerdb.txt"; }
+std::string GamepadMappingsFile(const Folders& folders) {
+    return JoinPath(folders.Player, "gamecontrollerdb.txt");
+}
 
 }  // namespace orvel

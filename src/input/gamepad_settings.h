@@ -10,6 +10,7 @@
 namespace orvel {
 
 struct IniFile;
+struct Folders;
 
 struct GamepadSettings {
     bool rumble = true;                      // Rumble: 0 off, anything else on
@@ -19,11 +20,11 @@ struct GamepadSettings {
 // [Gamepad] Rumble and DeadZone; a missing or non-numeric key keeps its default and
 // a dead zone outside 0..32767 is clamped into it.
 GamepadSettings ReadGamepadSettings(const IniFile& ini);
-// The same, from the settings file in the current directory.
-GamepadSettings ReadGamepadSettings();
+// The same, from the settings file of `folders`.
+GamepadSettings ReadGamepadSettings(const Folders& folders);
 
 // Extra mappings in SDL's own format (one controller per line, as in the SDL
-// community's gamecontrollerdb.txt), in the player's folder.
-std::string GamepadMappingsFile();
+// community's gamecontrollerdb.txt), in the player's folder of `folders`.
+std::string GamepadMappingsFile(const Folders& folders);
 
 }  // namespace orvel

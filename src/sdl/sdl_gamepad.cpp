@@ -39,14 +39,13 @@ std::optional<PadAxis> AxisOf(uint8_t sdlAxis) {
 
 }  // namespace
 
-SdlGamepads::SdlGamepads(const GamepadSettings& settings) : settings_(settings) {
+SdlGamepads::SdlGamepads(const GamepadSettings& settings, const std::string& mappings) : settings_(settings) {
     // 1. Buttons by position: Nintendo pads would otherwise swap A/B and X/Y.
     SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
     started_ = true;
     // 2. The player's mappings; a line SDL cannot read is skipped by SDL.
     std::error_code ec;
-    std::string mappings = GamepadMappingsFile();
     if (std::filesystem::is_regular_file(mappings, ec)) SDL_GameControllerAddMappingsFromFile(mappings.c_str());
     // 3. The pads already there (their added events may follow; opening is once).
     for (int i = 0; i < SDL_NumJoysticks(); ++i) Open(i);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "input/gamepad.h"
@@ -17,10 +18,10 @@ namespace orvel {
 class SdlGamepads {
 public:
     // Starts SDL's game controller layer with buttons named by position (A is the
-    // south button on every pad), adds the mappings of GamepadMappingsFile() when
+    // south button on every pad), adds the mappings of the file `mappingsFile` when
     // it exists, and opens the pads already connected. Without the layer (it
     // failed to start) there are simply no pads.
-    explicit SdlGamepads(const GamepadSettings& settings);
+    SdlGamepads(const GamepadSettings& settings, const std::string& mappingsFile);
     ~SdlGamepads();
     SdlGamepads(const SdlGamepads&) = delete;
     SdlGamepads& operator=(const SdlGamepads&) = delete;

@@ -7,9 +7,7 @@
 #include <cstdio>
 
 #include "app/game_state.h"
-#include "app/ini.h"
 #include "app/main_window.h"
-#include "app/settings.h"
 #include "sdl/keys.h"
 #include "sdl/sdl_audio.h"
 
@@ -25,13 +23,10 @@ int32_t FitScale(int32_t w, int32_t h) {
     return std::max(1, std::min(w / kScreenWidth, h / kScreenHeight));
 }
 
-// General/Scale when it is 1 or more, capped so the window fits on the display;
-// otherwise the largest factor that fits the desktop's work area (the display
-// without the panels).
-int32_t WindowScale() {
-    IniFile ini = ReadIni(kSettingsFile);
-    int32_t configured = 0;
-    if (auto text = IniValue(ini, "General", "Scale")) configured = ParseIniInt(*text).value_or(0);
+// The configured scale when it is 1 or more, capped so the window fits on the
+// display; otherwise the largest factor that fits the desktop's work area (the
+// display without the panels).
+int32_t WindowScale(int32_t configured) {
     SDL_Rect whole{0, 0, kScreenWidth, kScreenHeight};
     SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
     if (SDL_GetDisplayBounds(0, &whole) != 0) whole = SDL_Rect{0, 0, kScreenWidth, kScreenHeight};
@@ -43,10 +38,10 @@ int32_t WindowScale() {
 
 }  // namespace
 
-std::unique_ptr<SdlHost> SdlHost::Create(std::string& error) {
+std::unique_ptr<SdlHost> SdlHost::Create(int32_t scale, const Folders& folders, std::string& error) {
     std::unique_ptr<SdlHost> host(new SdlHost());
     host->startTicks_ = SDL_GetTicks64();
-    host->scale_ = WindowScale();
+    host->scale_ = WindowScale(scale);
     // 1. The window, hidden until start-up has placed it.
     host->window_ = SDL_CreateWindow("ORVEL", 0, 0, kScreenWidth * host->scale_, kScreenHeight * host->scale_,
                                      SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
@@ -77,7 +72,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string& error) {
     SDL_StopTextInput();
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     host->audio_ = MakeSdlAudio();
-    host->gamepads_ = std::make_unique<SdlGamepads>(ReadGamepadSettings());
+    host->gamepads_ = std::make_unique<SdlGamepads>(ReadGamepadSettings(folders), GamepadMappingsFile(folders));
     return host;
 }
 

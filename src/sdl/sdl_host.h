@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/folders.h"
 #include "font/system_font.h"
 #include "host/host.h"
 #include "sdl/sdl_gamepad.h"
@@ -20,10 +21,12 @@ class TfrmMain;
 
 class SdlHost : public Host {
 public:
-    // Creates the (still hidden) window, its renderer and the frame texture. The
-    // window scale comes from General/Scale in orvel.ini of the current directory.
-    // SDL video must be initialised. On failure: nothing, and `error` says why.
-    static std::unique_ptr<SdlHost> Create(std::string& error);
+    // Creates the (still hidden) window, its renderer and the frame texture, at
+    // whole factor `scale` (capped to fit the display; 0 or less: the largest that
+    // fits the work area), with the gamepads the settings and mappings of `folders`
+    // describe. SDL video must be initialised. On failure: nothing, and `error`
+    // says why.
+    static std::unique_ptr<SdlHost> Create(int32_t scale, const Folders& folders, std::string& error);
     ~SdlHost() override;
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;

@@ -15,6 +15,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d /tmp/orvel-e2e.XXXXXX)
 xvfb_pid="" openbox_pid="" orvel_pid=""
 ok=0
+# shellcheck source=x_session.sh
+. "$here/x_session.sh"
 
 cleanup() {
     for pid in "$orvel_pid" "$openbox_pid" "$xvfb_pid"; do
@@ -33,36 +35,14 @@ fail() {
     exit 1
 }
 
-# Polls COMMAND every 0.1 s for up to SECONDS seconds; true once it succeeds.
-wait_for() {
-    local seconds=$1
-    shift
-    local tries=$((seconds * 10))
-    while [ "$tries" -gt 0 ]; do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-    return 1
-}
-
 for tool in Xvfb openbox xdotool xprop import convert; do
     command -v "$tool" >/dev/null || fail "$tool is missing (bash scripts/setup.sh installs it)"
 done
 
-# 1. A display of our own: Xvfb picks a free number itself. Without GLX the
-#    renderer is SDL's software one, which needs no graphics driver.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -br -extension GLX \
-    3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-wait_for 15 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset WAYLAND_DISPLAY
-
-# 2. A window manager, which dragging and full screen go through.
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-openbox_pid=$!
-wait_for 15 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
+# 1-2. A display of our own (Xvfb picks a free number itself; without GLX the
+#      renderer is SDL's software one) and a window manager, which dragging and
+#      full screen go through.
+start_x_session "$work" || fail "Xvfb or openbox did not start"
 
 # 3. A game directory with a settings file that asks for scale 2.
 mkdir "$work/game"
@@ -74,7 +54,7 @@ printf '[General]\nScale=2\n' >"$work/game/orvel.ini"
     cd "$work/game"
     export SDL_AUDIODRIVER=dummy
     export LSAN_OPTIONS="suppressions=$here/lsan.supp"
-    exec "$orvel" >"$work/orvel.out" 2>"$work/orvel.err"
+    exec "$orvel" --dir "$work/game" >"$work/orvel.out" 2>"$work/orvel.err"
 ) &
 orvel_pid=$!
 
@@ -118,14 +98,9 @@ wait_for 15 moved_from_origin || fail "the drag did not move the window"
 dragged="$X $Y"
 
 # 7. Escape: title to main menu; Escape again: the game closes.
-xdotool key Escape
-sleep 0.3
-xdotool key Escape
-wait_for 20 sh -c "! kill -0 $orvel_pid" || fail "the game did not close"
-status=0
-wait "$orvel_pid" || status=$?
+close_with_escape "$orvel_pid" || fail "the game did not close"
 orvel_pid=""
-[ "$status" -eq 0 ] || fail "the game exited with status $status"
+[ "$exit_status" -eq 0 ] || fail "the game exited with status $exit_status"
 
 # 8. The settings: the eleven keys, the window's last place, the scale kept.
 ini="$work/settings.txt"

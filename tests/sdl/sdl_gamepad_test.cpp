@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/folders.h"
 #include "input/gamepad_settings.h"
 #include "sdl/sdl_gamepad.h"
 
@@ -46,7 +47,7 @@ protected:
         // As in every mapping database, without the CRC of the name (GUID bytes 2-3).
         std::string bare = guid;
         bare.replace(4, 4, "0000");
-        std::ofstream(GamepadMappingsFile()) << "# the player's own pads\n" << Mapping(bare);
+        std::ofstream(GamepadMappingsFile(Folders{})) << "# the player's own pads\n" << Mapping(bare);
     }
     void TearDown() override {
         SDL_Quit();
@@ -82,7 +83,7 @@ private:
 };
 
 TEST_F(SdlGamepadTest, APadPluggedInWhileRunningDrivesTheGameThroughTheMapping) {
-    SdlGamepads pads(GamepadSettings{});
+    SdlGamepads pads(GamepadSettings{}, GamepadMappingsFile(Folders{}));
     EXPECT_EQ(pads.Count(), 0u);
     int index = -1;
     SDL_Joystick* joystick = Plug(pads, index);
@@ -116,7 +117,7 @@ TEST_F(SdlGamepadTest, APadPluggedInWhileRunningDrivesTheGameThroughTheMapping) 
 TEST_F(SdlGamepadTest, EveryPadDrivesTheGameAndPadsPresentAtStartAreOpened) {
     int first = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, kAxes, kButtons, 0);
     ASSERT_GE(first, 0);
-    SdlGamepads pads(GamepadSettings{});
+    SdlGamepads pads(GamepadSettings{}, GamepadMappingsFile(Folders{}));
     Pump(pads);  // its added event must not open it twice
     EXPECT_EQ(pads.Count(), 1u);
     int second = -1;

@@ -168,7 +168,7 @@ Field HighScoreCount() {
 }
 
 // --- the registry: one line per field; add new GameState fields here --------
-// Not listed: host (not game state), FrameBuffer (see `pixel` and `frame`) and
+// Not listed: host, folders and FullScreenOption (not game state), FrameBuffer (see `pixel` and `frame`) and
 // ColourCache (an internal cache).
 
 const std::vector<Field>& Registry() {

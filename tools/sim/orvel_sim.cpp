@@ -323,7 +323,7 @@ void RunLine(Sim& sim, std::string_view line) {
 void StartUp(Sim& sim) {
     Guarded(sim, [&] { sim.window.FormCreate(); });
     sim.host.clockMs = 0;
-    sim.pad = GamepadInput(ReadGamepadSettings().deadZone);
+    sim.pad = GamepadInput(ReadGamepadSettings(sim.window.State.folders).deadZone);
     if (sim.host.closeRequested) ShutDown(sim);
 }
 
