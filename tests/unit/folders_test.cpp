@@ -223,7 +223,7 @@ TEST_F(SplitFolders, UserLevelsComeFromBothFoldersAndThePlayersFileHidesTheData)
         const char* name;
     };
     for (Case c : {Case{"AAAA", 1, "a.map"}, Case{"MINE", 1, "b.map"}, Case{"CCCC", 1, "c.MAP"},
-                   Case{"DATA", -1, "DATA"}}) {
+                   Case{"DATA", -1, "c.MAP"}}) {  // a failed search leaves the last level chosen
         w.s.EntryText = c.code;
         EXPECT_EQ(GameCommand(w.s, 51), c.result) << c.code;
         EXPECT_EQ(w.s.UserLevelName, c.name) << c.code;
