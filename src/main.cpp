@@ -9,9 +9,18 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "replay/playback.h"
 #include "sdl/sdl_host.h"
 
-int main() {
+// `orvel --replay FILE`: the program only watches that replay.
+static const char* ReplayToWatch(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--replay") == 0) return argv[i + 1];
+    return nullptr;
+}
+
+int main(int argc, char** argv) {
+    const char* replay = ReplayToWatch(argc, argv);
     SDL_SetMainReady();
     SDL_SetHint(SDL_HINT_APP_NAME, "ORVEL");
     // A small window should not switch the desktop's compositing off.
@@ -37,7 +46,12 @@ int main() {
         if (host) {
             auto frmMain = std::make_unique<orvel::TfrmMain>(*host);
             host->RunHandler([&] { frmMain->FormCreate(); });
-            host->Run(*frmMain);
+            std::string watchError = replay ? orvel::WatchReplayFile(frmMain->State, replay) : "";
+            if (watchError.empty())
+                host->Run(*frmMain);
+            else
+                std::fprintf(stderr, "orvel: %s: %s\n", replay, watchError.c_str());
+            status = watchError.empty() ? 0 : 1;
             host->RunHandler([&] { frmMain->FormClose(); });
         } else {
             std::fprintf(stderr, "orvel: %s\n", error.c_str());

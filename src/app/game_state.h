@@ -11,6 +11,7 @@
 namespace orvel {
 
 class Host;
+struct ReplaySession;
 
 constexpr int kGridSize = 29;                       // cells per row and per column
 constexpr int kGridCells = kGridSize * kGridSize;   // 841
@@ -109,6 +110,7 @@ constexpr int Bump = 14;
 
 struct GameState {
     Host* host = nullptr;  // platform services; not game state, never compared or saved
+    ReplaySession* replay = nullptr;  // recording and rewind of the main window; not game state either
 
     // --- shell: screens and clock ---
     uint8_t Screen = 0;

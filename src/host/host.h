@@ -74,6 +74,10 @@ public:
 
     virtual AudioLibrary& Audio() = 0;
 
+    // Whether the key with virtual-key code `key` is held down now (watching a
+    // replay fast-forwards while Right is held). Hosts without a keyboard say no.
+    virtual bool KeyHeld(uint16_t /*key*/) { return false; }
+
     // The proportional system font for level texts. Width and height in pixels of
     // `text`; DrawSystemText writes `text` with its top-left corner at (x, y) into
     // the frame buffer in palette index `ink`, clipped to the frame.

@@ -18,6 +18,8 @@
 #include "fields.h"
 #include "host/headless_host.h"
 #include "keys.h"
+#include "replay/replay_folder.h"
+#include "replay/session.h"
 #include "world/commands.h"
 
 namespace orvel::sim {
@@ -214,6 +216,13 @@ void Pixel(Sim& sim, const Args& a) {
 
 void Close(Sim& sim, const Args&) { ShutDown(sim); }
 
+void ReplaySave(Sim& sim, const Args& a) {
+    std::string file(Trim(a.rest));
+    std::optional<Replay> replay = CurrentOrLastReplay(sim.window.State);
+    if (!replay) throw SimError("no level has been played yet");
+    if (!SaveReplayFile(*replay, file)) throw SimError("cannot write \"" + file + "\"");
+}
+
 struct Command {
     std::string_view name;
     std::string_view usage;
@@ -223,7 +232,7 @@ struct Command {
 
 constexpr size_t kAny = SIZE_MAX;
 
-constexpr std::array<Command, 12> kCommands = {{
+constexpr std::array<Command, 13> kCommands = {{
     {"tick", "tick [N]", 0, 1, Tick},
     {"wait", "wait MS", 1, 1, Wait},
     {"key", "key KEY", 1, 1, Key},
@@ -236,6 +245,7 @@ constexpr std::array<Command, 12> kCommands = {{
     {"frame", "frame FILE", 1, kAny, Frame},
     {"pixel", "pixel X Y", 2, 2, Pixel},
     {"close", "close", 0, 0, Close},
+    {"replay-save", "replay-save FILE", 1, kAny, ReplaySave},
 }};
 
 const Command& FindCommand(std::string_view name) {
