@@ -10,7 +10,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libopenmpt-dev
-  libpng-dev libfontconfig-dev fonts-dejavu-core
+  libpng-dev zlib1g-dev libfontconfig-dev fonts-dejavu-core
 )
 package_packages=(dpkg-dev file lintian)
 test_packages=(

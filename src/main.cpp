@@ -18,6 +18,7 @@
 #include "app/main_window.h"
 #include "app/options.h"
 #include "app/settings.h"
+#include "replay/playback.h"
 #include "sdl/sdl_host.h"
 
 namespace {
@@ -108,7 +109,12 @@ int main(int argc, char** argv) {
             frmMain->State.folders = *folders;
             frmMain->State.FullScreenOption = options->FullScreen;
             host->RunHandler([&] { frmMain->FormCreate(); });
-            host->Run(*frmMain);
+            std::string watchError = options->Replay.empty() ? "" : orvel::WatchReplayFile(frmMain->State, options->Replay);
+            if (watchError.empty())
+                host->Run(*frmMain);
+            else
+                std::fprintf(stderr, "orvel: %s: %s\n", options->Replay.c_str(), watchError.c_str());
+            status = watchError.empty() ? 0 : 1;
             host->RunHandler([&] { frmMain->FormClose(); });
         } else {
             std::fprintf(stderr, "orvel: %s\n", error.c_str());

@@ -9,11 +9,13 @@
 #include "gfx/framebuffer.h"
 #include "gfx/game_view.h"
 #include "host/host.h"
+#include "replay/session.h"
 #include "ui/menu.h"
 
 namespace orvel {
 
-int32_t ClockMs(GameState& state) { return state.host->ClockMs(); }
+// A replay records the readings, or gives back the recorded ones.
+int32_t ClockMs(GameState& state) { return ReplayClock(state, state.host->ClockMs()); }
 
 uint32_t ClockInterval(const GameState& state) { return state.host->TimerInterval(); }
 

@@ -14,6 +14,7 @@
 namespace orvel {
 
 class Host;
+struct ReplaySession;
 
 constexpr int kGridSize = 29;                       // cells per row and per column
 constexpr int kGridCells = kGridSize * kGridSize;   // 841
@@ -116,6 +117,7 @@ struct GameState {
     // (for this run only); not game state either.
     Folders folders;
     std::optional<bool> FullScreenOption;
+    ReplaySession* replay = nullptr;  // recording and rewind of the main window; not game state either
 
     // --- shell: screens and clock ---
     uint8_t Screen = 0;

@@ -8,6 +8,7 @@
 #include "gfx/gif.h"
 #include "host/host.h"
 #include "input/rumble.h"
+#include "replay/playback.h"
 #include "ui/keyboard.h"
 #include "ui/menu.h"
 #include "world/commands.h"
@@ -53,6 +54,10 @@ void TfrmMain::FormCreate() {
 
 void TfrmMain::FormClose() {
     GameState& s = State;
+    // A replay being watched gives the player's own game back first; an attempt in
+    // play ends here.
+    if (IsWatching(s)) StopWatching(s);
+    EndAttemptOnClose(s);
     SaveSettings(s);
     if (s.IsFullScreen == 1) ToggleFullScreen(s);
     s.host->ShowCursor(true);
@@ -62,24 +67,38 @@ void TfrmMain::FormClose() {
 // A picture that fails to decode ends the handler; the player is told and the
 // game goes on with the next event.
 void TfrmMain::FormKeyDown(uint16_t& key, uint8_t shift) {
+    if (IsWatching(State)) {
+        WatchKey(State, key);
+        State.host->Present(State);
+        return;
+    }
     HeroBefore hero = WatchHero(State);
+    BeginKeyEvent(State, key, shift);
     try {
         HandleKeyDown(State, key, shift);
     } catch (const EGifException& error) {
         State.host->MessageBox(kApplicationTitle, error.what());
     }
     RumbleForHero(State, hero);
+    EndEvent(State);
     State.host->Present(State);
 }
 
 void TfrmMain::TimerTimer() {
+    if (IsWatching(State)) {
+        WatchTick(State);
+        State.host->Present(State);
+        return;
+    }
     HeroBefore hero = WatchHero(State);
+    BeginTickEvent(State);
     try {
         orvel::TimerTimer(State);
     } catch (const EGifException& error) {
         State.host->MessageBox(kApplicationTitle, error.what());
     }
     RumbleForHero(State, hero);
+    EndEvent(State);
     State.host->Present(State);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/game_state.h"
+#include "replay/session.h"
 
 namespace orvel {
 
@@ -17,9 +18,16 @@ constexpr int32_t HTCAPTION = 2;
 
 class TfrmMain {
 public:
-    explicit TfrmMain(Host& host) { State.host = &host; }
+    explicit TfrmMain(Host& host) {
+        State.host = &host;
+        State.replay = &Replay;
+    }
+    TfrmMain(const TfrmMain&) = delete;
+    TfrmMain& operator=(const TfrmMain&) = delete;
 
     GameState State;
+    // The recording of the attempt in play, its rewind states, and a replay watched.
+    ReplaySession Replay;
 
     // Start-up: palette, window, settings and audio, samples, level pack and codes,
     // high scores, cursor, music, then the title animation.

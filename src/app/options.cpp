@@ -23,7 +23,13 @@ std::string TakeFolder(std::string& field, const std::string& value) {
     return "";
 }
 
-constexpr std::array<OptionRow, 7> kOptions = {{
+std::string TakeFile(std::string& field, const std::string& value) {
+    if (value.empty()) return "an empty file name";
+    field = value;
+    return "";
+}
+
+constexpr std::array<OptionRow, 8> kOptions = {{
     {"--help", "-h", nullptr, "show this help and where the files are",
      [](Options& o, const std::string&) { o.Help = true; return std::string(); }},
     {"--version", nullptr, nullptr, "show the version",
@@ -37,6 +43,8 @@ constexpr std::array<OptionRow, 7> kOptions = {{
      [](Options& o, const std::string& v) { return TakeFolder(o.Dir, v); }},
     {"--data", nullptr, "DIR", "read the game data from DIR",
      [](Options& o, const std::string& v) { return TakeFolder(o.Data, v); }},
+    {"--replay", nullptr, "FILE", "watch a recorded run, then quit",
+     [](Options& o, const std::string& v) { return TakeFile(o.Replay, v); }},
 }};
 
 const OptionRow* FindOption(std::string_view name) {

@@ -19,6 +19,7 @@ struct Options {
     std::optional<int32_t> Scale;    // --scale N, 0..kMaxScaleOption; 0 the largest that fits
     std::string Dir;                 // --dir DIR: one folder for every file
     std::string Data;                // --data DIR: the game data
+    std::string Replay;              // --replay FILE: only watch that replay
 };
 
 inline constexpr int32_t kMaxScaleOption = 16;

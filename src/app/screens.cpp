@@ -6,6 +6,7 @@
 #include "data/level.h"
 #include "gfx/framebuffer.h"
 #include "host/host.h"
+#include "replay/session.h"
 #include "ui/menu.h"
 
 namespace orvel {
@@ -53,9 +54,11 @@ void SetClockFor(GameState& state, uint8_t next) {
 
 void EnterPlay(GameState& state) {
     if (state.GameFlags & (Flag::HeldInBeam | Flag::TrapKilled)) state.Health = 0;
-    if (state.Health <= 0) LoadLevel(state);
+    bool loaded = state.Health <= 0;
+    if (loaded) LoadLevel(state);
     MusicPosition(state, state.MusicNo);
     state.LevelTime = ClockMs(state);
+    NotePlayEntered(state, loaded);
 }
 
 void StartEntry(GameState& state) {

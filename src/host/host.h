@@ -77,6 +77,9 @@ public:
     // Shakes the gamepads that can, at `strength` 0..65535 for `ms` milliseconds,
     // replacing a rumble still running. A host without pads does nothing.
     virtual void Rumble(uint16_t /*strength*/, uint32_t /*ms*/) {}
+    // Whether the key with virtual-key code `key` is held down now (watching a
+    // replay fast-forwards while Right is held). Hosts without a keyboard say no.
+    virtual bool KeyHeld(uint16_t /*key*/) { return false; }
 
     // The proportional system font for level texts. Width and height in pixels of
     // `text`; DrawSystemText writes `text` with its top-left corner at (x, y) into

@@ -111,6 +111,17 @@ void SdlHost::Run(TfrmMain& form) {
     form_ = nullptr;
 }
 
+bool SdlHost::KeyHeld(uint16_t key) {
+    int count = 0;
+    const Uint8* held = SDL_GetKeyboardState(&count);
+    auto mod = static_cast<uint16_t>(SDL_GetModState());
+    for (int sc = 0; sc < count; ++sc) {
+        auto scancode = static_cast<SDL_Scancode>(sc);
+        if (held[sc] && VirtualKey(SDL_GetKeyFromScancode(scancode), scancode, mod) == key) return true;
+    }
+    return false;
+}
+
 void SdlHost::WaitAndHandleEvent(int64_t waitMs, TfrmMain& form) {
     SDL_Event event;
     int timeout = waitMs < 0 ? kIdleWaitMs : static_cast<int>(std::min<int64_t>(waitMs, INT_MAX));

@@ -61,6 +61,7 @@ public:
     void RequestClose() override { closeRequested_ = true; }
     AudioLibrary& Audio() override { return *audio_; }
     void Rumble(uint16_t strength, uint32_t ms) override;
+    bool KeyHeld(uint16_t key) override;
     int32_t SystemTextWidth(const std::string& text) override;
     int32_t SystemTextHeight(const std::string& text) override;
     void DrawSystemText(GameState& state, int32_t x, int32_t y, const std::string& text,

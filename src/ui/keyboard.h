@@ -12,7 +12,7 @@ constexpr uint8_t Shift = 1, Alt = 2, Ctrl = 4;
 namespace Vk {
 constexpr uint16_t Backspace = 8, Enter = 13, Pause = 19, Escape = 27, Space = 32, PageUp = 33,
                    PageDown = 34, End = 35, Home = 36, Left = 37, Up = 38, Right = 39, Down = 40,
-                   B = 66, L = 76, M = 77, P = 80, F1 = 112, F9 = 120, Comma = 188, Minus = 189,
+                   B = 66, L = 76, M = 77, P = 80, R = 82, F1 = 112, F9 = 120, Comma = 188, Minus = 189,
                    Slash = 191, Quote = 222;
 }
 

@@ -5,6 +5,8 @@
 #include "ui/entry.h"
 #include "ui/keyboard.h"
 #include "ui/menu.h"
+#include "ui/scores.h"
+#include "replay/playback.h"
 #include "ui/settings_screen.h"
 #include "ui/story.h"
 #include "ui/summary.h"
@@ -164,6 +166,10 @@ void ScreenKey(GameState& state, uint16_t& key, uint8_t shift) {
 }  // namespace
 
 void MenuKeyDown(GameState& state, uint16_t& key, uint8_t shift) {
+    // R on a level's table watches its best run.
+    if (key == Vk::R && state.Screen == ScreenId::HighScores &&
+        WatchKeptRun(state, ScoreTableKey(state, state.MenuCursor), 0))
+        return;
     // A-F: the first step that matches the key.
     if (key == Vk::Enter || key == Vk::Space)
         EnterKey(state, key);

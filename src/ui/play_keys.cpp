@@ -7,6 +7,7 @@
 #include "data/level.h"
 #include "gfx/game_view.h"
 #include "host/host.h"
+#include "replay/session.h"
 #include "ui/keyboard.h"
 #include "world/actors.h"
 #include "world/commands.h"
@@ -156,6 +157,11 @@ void DeveloperKey(GameState& state, uint8_t shift) {
 }  // namespace
 
 void PlayKeyDown(GameState& state, uint16_t& key, uint8_t shift) {
+    // 0. Backspace rewinds play by a second; the undone steps leave the recording.
+    if (key == Vk::Backspace && state.PauseState == 0 && Rewind(state)) {
+        MusicPosition(state, state.MusicNo);
+        return;
+    }
     // 1-2. An exhausted hero is dead; remember when a key was last pressed.
     if (state.Energy == 0) state.Health = 0;
     state.LastKeyTime = ClockMs(state);

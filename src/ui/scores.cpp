@@ -5,6 +5,7 @@
 #include "data/highscores.h"
 #include "gfx/font.h"
 #include "gfx/framebuffer.h"
+#include "replay/session.h"
 #include "ui/menu.h"
 
 namespace orvel {
@@ -44,6 +45,7 @@ void CommitInitials(GameState& state) {
         MakeScoreRoom(state, rank);
         SetHighScoreValue(state, PlaceName(state.HighScoreKey, "_P", rank), state.EntryText);
         SetHighScoreValue(state, PlaceName(state.HighScoreKey, "_S", rank), std::to_string(state.PageIndex));
+        KeepRunOfTable(state, state.HighScoreKey, rank);
         // Saved at once, also for a first place, so that leaving the saying entry
         // cannot lose a score that already shows in the table.
         SaveHighScores(state);

@@ -6,6 +6,7 @@
 #include "app/game_state.h"
 #include "app/screens.h"
 #include "gfx/font.h"
+#include "replay/session.h"
 #include "ui/keyboard.h"
 #include "ui/menu.h"
 #include "ui/scores.h"
@@ -29,8 +30,9 @@ void DrawCountedLine(GameState& state, int32_t y, const char* label, const std::
 
 }  // namespace
 
-SummaryValues CountSummary(const GameState& state) {
-    int32_t k = std::clamp(kCountSteps - state.CountdownTimers[Slot::EndOfLevel], 0, kCountSteps);
+namespace {
+
+SummaryValues CountSummaryAt(const GameState& state, int32_t k) {
     SummaryValues v;
     // 1. Time, and the bonus for every second under par.
     v.timeMs = Counted(state.LevelTime, k);
@@ -48,6 +50,14 @@ SummaryValues CountSummary(const GameState& state) {
     v.score = static_cast<int32_t>(static_cast<uint32_t>(score) * factor >> 8);
     return v;
 }
+
+}  // namespace
+
+SummaryValues CountSummary(const GameState& state) {
+    return CountSummaryAt(state, std::clamp(kCountSteps - state.CountdownTimers[Slot::EndOfLevel], 0, kCountSteps));
+}
+
+int32_t LevelScore(const GameState& state) { return CountSummaryAt(state, kCountSteps).score; }
 
 std::string RankMessage(int32_t rank) {
     int32_t place = rank + 1;
@@ -74,9 +84,10 @@ void DrawSummary(GameState& state) {
     state.PageIndex = v.score;
     DrawText(state, 10, 192, "TOTAL SCORE:", Colour::Yellow, 192, 176);
     DrawText(state, kValueX, 192, std::to_string(v.score), BlinkColour(state));
-    // 11-12. Its place in the level's table.
+    // 11-12. Its place in the level's table; a rewound run takes none.
     state.HighScoreRank = RankForScore(state, v.score);
-    std::string message = RankMessage(state.HighScoreRank);
+    if (AttemptAssisted(state)) state.HighScoreRank = 10;
+    std::string message = AttemptAssisted(state) ? "ASSISTED" : RankMessage(state.HighScoreRank);
     if (!message.empty()) DrawText(state, kValueX, 206, message, BlinkColour(state), 128, 128);
 }
 

@@ -23,6 +23,8 @@ struct SummaryValues {
     int32_t score = 0;  // after the speed factor
 };
 SummaryValues CountSummary(const GameState& state);
+// The score the summary ends its count-up with.
+int32_t LevelScore(const GameState& state);
 
 // "1ST IN HIGH SCORES!" .. "9TH IN HIGH SCORES!" for places 0..8; empty for place 9
 // (a table entry without a message) and for no place.

@@ -2,17 +2,19 @@
 # Replays a level's recorded solution in a fresh copy of the game directory and
 # checks that it still finishes the level.
 #
-#   run_solution.sh ORVEL_SIM GAME_DATA_DIR SOLUTION
+#   run_solution.sh ORVEL_SIM GAME_DATA_DIR SOLUTION [ORVEL_REPLAY]
 #
 # A solution is an orvel-sim script. Its lines "#= X Y" are checkpoints: there
 # the hero must stand on cell (X, Y) and be alive. After the last line the level
 # must be done (GameFlags bit 0x800, "LEVEL DONE"). A failure names the solution
-# and the line where the replay first went another way.
+# and the line where the replay first went another way. With ORVEL_REPLAY, the
+# replay the game recorded of the run must verify as well.
 set -euo pipefail
 
 sim=$1
 data=$2
 solution=$3
+verifier=${4:-}
 name=$(basename "$solution")
 if [ ! -f "$solution" ]; then
     echo "$name: the level has no recorded solution (make one with orvel-route)" >&2
@@ -31,7 +33,7 @@ rm -f "$work/game/orvel.ini" "$work/game/orvel.hs"
 awk '
     { print }
     /^#= / { print "get PlayerX"; print "get PlayerY"; print "get Health" }
-    END { print "get GameFlags" }
+    END { print "get GameFlags"; print "replay-save ../run.orvrep" }
 ' "$solution" >"$work/replay.sim"
 
 status=0
@@ -74,3 +76,9 @@ awk -v name="$name" '
         printf "%s: LEVEL DONE, %d checkpoints passed\n", name, n
     }
 ' "$solution" "$work/out"
+
+if [ -n "$verifier" ] && ! "$verifier" verify --dir "$work/game" "$work/run.orvrep" >"$work/verify" 2>&1; then
+    echo "$name: the recorded replay does not verify:" >&2
+    cat "$work/verify" >&2
+    exit 1
+fi

@@ -20,6 +20,8 @@
 #include "input/gamepad.h"
 #include "input/gamepad_settings.h"
 #include "keys.h"
+#include "replay/replay_folder.h"
+#include "replay/session.h"
 #include "world/commands.h"
 
 namespace orvel::sim {
@@ -271,6 +273,13 @@ void Pixel(Sim& sim, const Args& a) {
 
 void Close(Sim& sim, const Args&) { ShutDown(sim); }
 
+void ReplaySave(Sim& sim, const Args& a) {
+    std::string file(Trim(a.rest));
+    std::optional<Replay> replay = CurrentOrLastReplay(sim.window.State);
+    if (!replay) throw SimError("no level has been played yet");
+    if (!SaveReplayFile(*replay, file)) throw SimError("cannot write \"" + file + "\"");
+}
+
 struct Command {
     std::string_view name;
     std::string_view usage;
@@ -280,7 +289,7 @@ struct Command {
 
 constexpr size_t kAny = SIZE_MAX;
 
-constexpr std::array<Command, 16> kCommands = {{
+constexpr std::array<Command, 17> kCommands = {{
     {"tick", "tick [N]", 0, 1, Tick},
     {"wait", "wait MS", 1, 1, Wait},
     {"key", "key KEY", 1, 1, Key},
@@ -297,6 +306,7 @@ constexpr std::array<Command, 16> kCommands = {{
     {"frame", "frame FILE", 1, kAny, Frame},
     {"pixel", "pixel X Y", 2, 2, Pixel},
     {"close", "close", 0, 0, Close},
+    {"replay-save", "replay-save FILE", 1, kAny, ReplaySave},
 }};
 
 const Command& FindCommand(std::string_view name) {
