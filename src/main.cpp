@@ -11,7 +11,7 @@
 #include "app/main_window.h"
 #include "sdl/sdl_host.h"
 
-int main() {
+int main(int argc, char** argv) {
     SDL_SetMainReady();
     SDL_SetHint(SDL_HINT_APP_NAME, "ORVEL");
     // A small window should not switch the desktop's compositing off.
@@ -36,6 +36,9 @@ int main() {
         std::unique_ptr<orvel::SdlHost> host = orvel::SdlHost::Create(error);
         if (host) {
             auto frmMain = std::make_unique<orvel::TfrmMain>(*host);
+            // --captions: sound captions on whatever orvel.ini says.
+            for (int i = 1; i < argc; ++i)
+                if (std::strcmp(argv[i], "--captions") == 0) frmMain->State.Captions = 1;
             host->RunHandler([&] { frmMain->FormCreate(); });
             host->Run(*frmMain);
             host->RunHandler([&] { frmMain->FormClose(); });

@@ -5,6 +5,7 @@
 #include "app/game_state.h"
 #include "app/screens.h"
 #include "audio/audio.h"
+#include "audio/captions.h"
 #include "gfx/font.h"
 #include "gfx/framebuffer.h"
 #include "gfx/game_view.h"
@@ -134,6 +135,7 @@ void TimerTimer(GameState& state) {
     state.TickCounter -= 1;
     // 3. Countdown slots 14 down to 0.
     CountDownSlots(state);
+    AgeCaptions(state);
     // 4. Only one axis of the step animation is kept.
     if (std::abs(state.OffsetY) > std::abs(state.OffsetX))
         state.OffsetX = 0;

@@ -9,6 +9,7 @@
 #include "host/host.h"
 #include "ui/keyboard.h"
 #include "ui/menu.h"
+#include "ui/play_key_map.h"
 #include "world/commands.h"
 
 namespace orvel {
@@ -67,6 +68,10 @@ void TfrmMain::FormKeyDown(uint16_t& key, uint8_t shift) {
         State.host->MessageBox(kApplicationTitle, error.what());
     }
     State.host->Present(State);
+}
+
+void TfrmMain::KeyboardKeyDown(uint16_t key, uint8_t shift) {
+    if (TranslatePlayKey(State, key, shift)) FormKeyDown(key, shift);
 }
 
 void TfrmMain::TimerTimer() {

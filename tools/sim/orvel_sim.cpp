@@ -107,9 +107,9 @@ void ShutDown(Sim& sim) {
     sim.finished = true;
 }
 
+// A key of the keyboard: the player's play keys apply (a gamepad's would not).
 void PressKey(Sim& sim, KeyPress press) {
-    uint16_t key = press.key;
-    Guarded(sim, [&] { sim.window.FormKeyDown(key, press.shift); });
+    Guarded(sim, [&] { sim.window.KeyboardKeyDown(press.key, press.shift); });
 }
 
 // --- frame output -------------------------------------------------------------
