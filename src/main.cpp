@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
             auto frmMain = std::make_unique<orvel::TfrmMain>(*host);
             frmMain->State.folders = *folders;
             frmMain->State.FullScreenOption = options->FullScreen;
+            if (options->Captions) frmMain->State.Captions = 1;
             host->RunHandler([&] { frmMain->FormCreate(); });
             std::string watchError = options->Replay.empty() ? "" : orvel::WatchReplayFile(frmMain->State, options->Replay);
             if (watchError.empty())

@@ -5,6 +5,7 @@
 #include "app/game_state.h"
 #include "app/screens.h"
 #include "audio/audio.h"
+#include "audio/captions.h"
 #include "gfx/font.h"
 #include "gfx/framebuffer.h"
 #include "gfx/game_view.h"
@@ -137,6 +138,7 @@ void TimerTimer(GameState& state) {
     state.TickCounter = static_cast<int32_t>(static_cast<uint32_t>(state.TickCounter) - 1u);
     // 3. Countdown slots 14 down to 0.
     CountDownSlots(state);
+    AgeCaptions(state);
     // 4. Only one axis of the step animation is kept.
     if (std::abs(state.OffsetY) > std::abs(state.OffsetX))
         state.OffsetX = 0;

@@ -61,6 +61,15 @@ struct Picture {
 
 enum class FillMode : uint8_t { Solid, Clear };
 
+// One line of the sound captions: which sample it names, whether it was made far
+// from the hero, and the clock ticks it stays on screen. Sample 0 = no line.
+struct SoundCaption {
+    uint8_t Sample = 0;
+    uint8_t Distant = 0;
+    int32_t TicksLeft = 0;
+};
+constexpr int kCaptionLines = 3;
+
 // Bits of GameFlags.
 namespace Flag {
 constexpr uint32_t StepDirMask = 0x00000003;
@@ -111,6 +120,13 @@ constexpr int Magnifier = 13;
 constexpr int Bump = 14;
 }  // namespace Slot
 
+// The key map that changes no key.
+constexpr std::array<uint16_t, 256> IdentityKeyMap() {
+    std::array<uint16_t, 256> map{};
+    for (uint16_t k = 0; k < 256; ++k) map[k] = k;
+    return map;
+}
+
 struct GameState {
     Host* host = nullptr;  // platform services; not game state, never compared or saved
     // Where this run's files are, and the display the command line asked for
@@ -142,10 +158,19 @@ struct GameState {
     int32_t MusicFlags = 516;
     int32_t MusicVolume = 100;
     int32_t SoundVolume = 100;
+    uint8_t Captions = 0;       // 1: sounds of play are shown as captions
+    // The player's play keys ([Keys]): each pressed key's virtual-key code (0..255)
+    // gives the default key of its action, itself for a key of no action, or 0 for
+    // a default key moved away (dropped). Filled by LoadSettings.
+    std::array<uint16_t, 256> PlayKeyMap = IdentityKeyMap();
+    uint8_t ShotModifiers = 1;  // the Mod bits that fire the gun with a direction
 
     // --- audio ---
     uint32_t MusicChannel = 0;
     std::array<uint32_t, kSampleCount + 1> SampleHandles{};  // 1..53; 0 = not loaded
+
+    // --- sound captions, oldest first ---
+    std::array<SoundCaption, kCaptionLines> CaptionLines{};
 
     // --- level files and codes ---
     uint8_t LevelNumber = 0;    // 0 tutorial, 1..15 pack levels, 16 a user level

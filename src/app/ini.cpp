@@ -79,6 +79,21 @@ std::optional<std::string> IniValue(const IniFile& ini, const std::string& secti
     return Trim(line.substr(line.find('=') + 1));
 }
 
+std::vector<IniEntry> IniSectionEntries(const IniFile& ini, const std::string& section) {
+    std::vector<IniEntry> entries;
+    bool inside = false;
+    for (size_t i = 0; i < ini.Lines.size(); ++i) {
+        const std::string& line = ini.Lines[i];
+        if (auto name = SectionOf(line)) {
+            inside = SameName(*name, section);
+            continue;
+        }
+        auto key = inside ? KeyOf(line) : std::nullopt;
+        if (key) entries.push_back({*key, Trim(line.substr(line.find('=') + 1)), static_cast<int32_t>(i + 1)});
+    }
+    return entries;
+}
+
 void SetIniValue(IniFile& ini, const std::string& section, const std::string& key, const std::string& value) {
     Found f = Locate(ini, section, key);
     std::string line = key + "=" + value;

@@ -16,6 +16,15 @@ struct IniFile {
 IniFile ReadIni(const std::string& path);
 // The raw text of key in section, if present.
 std::optional<std::string> IniValue(const IniFile& ini, const std::string& section, const std::string& key);
+// One "key=value" line of a section: key and value trimmed, Line counted from 1.
+struct IniEntry {
+    std::string Key;
+    std::string Value;
+    int32_t Line = 0;
+};
+// Every key line of `section` (all its parts, if it appears more than once) in
+// file order.
+std::vector<IniEntry> IniSectionEntries(const IniFile& ini, const std::string& section);
 // Replaces the key's value, or adds the key (and the section) when missing.
 void SetIniValue(IniFile& ini, const std::string& section, const std::string& key, const std::string& value);
 // The file's text: every line ended by CR LF.

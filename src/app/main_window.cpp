@@ -11,6 +11,7 @@
 #include "replay/playback.h"
 #include "ui/keyboard.h"
 #include "ui/menu.h"
+#include "ui/play_key_map.h"
 #include "world/commands.h"
 
 namespace orvel {
@@ -82,6 +83,10 @@ void TfrmMain::FormKeyDown(uint16_t& key, uint8_t shift) {
     RumbleForHero(State, hero);
     EndEvent(State);
     State.host->Present(State);
+}
+
+void TfrmMain::KeyboardKeyDown(uint16_t key, uint8_t shift) {
+    if (TranslatePlayKey(State, key, shift)) FormKeyDown(key, shift);
 }
 
 void TfrmMain::TimerTimer() {

@@ -36,6 +36,9 @@ public:
     void FormClose();
     // One key-down with its virtual-key code and Shift (1), Alt (2), Ctrl (4) bits.
     void FormKeyDown(uint16_t& key, uint8_t shift);
+    // A key-down from the keyboard: the player's play keys ([Keys]) translated on
+    // the play screen, then FormKeyDown. Gamepad buttons go to FormKeyDown directly.
+    void KeyboardKeyDown(uint16_t key, uint8_t shift);
     // One clock tick.
     void TimerTimer();
     // The window's hit test: in windowed mode every press drags the window.

@@ -29,7 +29,7 @@ std::string TakeFile(std::string& field, const std::string& value) {
     return "";
 }
 
-constexpr std::array<OptionRow, 8> kOptions = {{
+constexpr std::array<OptionRow, 9> kOptions = {{
     {"--help", "-h", nullptr, "show this help and where the files are",
      [](Options& o, const std::string&) { o.Help = true; return std::string(); }},
     {"--version", nullptr, nullptr, "show the version",
@@ -38,6 +38,8 @@ constexpr std::array<OptionRow, 8> kOptions = {{
      [](Options& o, const std::string&) { o.FullScreen = true; return std::string(); }},
     {"--window", nullptr, nullptr, "start in a window",
      [](Options& o, const std::string&) { o.FullScreen = false; return std::string(); }},
+    {"--captions", nullptr, nullptr, "show captions of the sounds during play",
+     [](Options& o, const std::string&) { o.Captions = true; return std::string(); }},
     {"--scale", nullptr, "N", "window enlarged N times (0: the largest that fits)", TakeScale},
     {"--dir", nullptr, "DIR", "keep settings, scores and your levels in DIR",
      [](Options& o, const std::string& v) { return TakeFolder(o.Dir, v); }},

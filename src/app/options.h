@@ -15,6 +15,7 @@ namespace orvel {
 struct Options {
     bool Help = false;
     bool Version = false;
+    bool Captions = false;           // --captions: sound captions whatever orvel.ini says
     std::optional<bool> FullScreen;  // --fullscreen (true) or --window (false)
     std::optional<int32_t> Scale;    // --scale N, 0..kMaxScaleOption; 0 the largest that fits
     std::string Dir;                 // --dir DIR: one folder for every file

@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "audio/audio.h"
 #include "host/host.h"
+#include "ui/play_key_map.h"
 
 namespace orvel {
 
@@ -55,6 +56,10 @@ void LoadSettings(GameState& state) {
     state.Frequency = ReadInt(ini, kSound, "Freq", 44100);
     state.SoundFlags = ReadInt(ini, kSound, "SoundFlags", 256);
     state.MusicFlags = ReadInt(ini, kSound, "MusicFlags", 516);
+    // Then ours: captions (already on when asked for on the command line) and the
+    // play keys. Neither is written back: the file keeps them as the player wrote them.
+    if (ReadYesNo(ini, "Captions", 0)) state.Captions = 1;
+    LoadPlayKeys(state, ini);
     // 6-8. Window, display mode, audio.
     state.host->SetWindowPosition(left, top);
     if (state.IsFullScreen != state.FullScreenOption.value_or(state.FullScreen != 0)) ToggleFullScreen(state);

@@ -21,7 +21,9 @@ int32_t ScaleSetting(const Folders& folders);
 // Start-up: reads the eleven keys (defaults for missing or non-numeric values),
 // sets the clock period, places the window, switches to full screen when asked,
 // and opens the audio device with the music. FullScreenOption, when set, decides
-// the display instead of the FullScreen key, which keeps its value.
+// the display instead of the FullScreen key, which keeps its value. Also reads
+// General/Captions (1 turns captions on; nothing turns off what is already on)
+// and the [Keys] section (ui/play_key_map.h), neither of which SaveSettings writes.
 void LoadSettings(GameState& state);
 // Shut-down: writes the eleven keys, keeping everything else in the file. The file
 // is replaced atomically (its folder made when missing); when it cannot be written

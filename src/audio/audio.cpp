@@ -4,6 +4,7 @@
 
 #include "app/folders.h"
 #include "app/game_state.h"
+#include "audio/captions.h"
 #include "host/host.h"
 
 namespace orvel {
@@ -52,6 +53,11 @@ void SetMusicVolume(GameState& state, int32_t volume) {
 void ApplyMusicVolume(GameState& state) { SetMusicVolume(state, state.MusicVolume); }
 
 void PlaySample(GameState& state, int32_t n, int32_t volume) {
+    if (volume == kDefaultVolume) CaptionSound(state, n, kNearLoudness);
+    StartSample(state, n, volume);
+}
+
+void StartSample(GameState& state, int32_t n, int32_t volume) {
     if (n <= 0 || n > kSampleCount || volume <= 0) return;
     if (volume == kDefaultVolume) volume = state.SoundVolume;
     AudioLibrary& lib = Lib(state);

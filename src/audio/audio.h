@@ -23,8 +23,12 @@ void ApplyMusicVolume(GameState& state);
 void SetMusicVolume(GameState& state, int32_t volume);
 
 // Plays sample n (1..53) once; volume kDefaultVolume means SoundVolume; n out of
-// range or volume <= 0 does nothing.
+// range or volume <= 0 does nothing. A sample at kDefaultVolume is a sound made at
+// the hero and gets its caption (audio/captions.h).
 void PlaySample(GameState& state, int32_t n, int32_t volume);
+// The same without the caption, for callers that caption the sound themselves
+// (a sound made at a cell of the map).
+void StartSample(GameState& state, int32_t n, int32_t volume);
 
 int32_t ReopenAudio(GameState& state);                  // command 37
 // Command 40: loads the 53 samples, each replacing (and releasing) the one loaded

@@ -1,6 +1,7 @@
 #include "gfx/game_view.h"
 
 #include "app/game_state.h"
+#include "gfx/caption_view.h"
 #include "gfx/hud.h"
 #include "gfx/view_draw.h"
 #include "world/actors.h"
@@ -31,8 +32,10 @@ void DrawGameView(GameState& state) {
     DrawTrapMarker(state);
     BeamRule(state);
     DrawClosingBeam(state);
-    // 12-13. HUD with the warning and time rules, then the frame's end.
+    // 12-13. HUD with the warning and time rules, the sound captions over it,
+    // then the frame's end.
     DrawHud(state);
+    DrawCaptions(state);
     EndViewFrame(state);
 }
 

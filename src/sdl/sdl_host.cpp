@@ -135,7 +135,7 @@ void SdlHost::WaitAndHandleEvent(int64_t waitMs, TfrmMain& form) {
         uint16_t key = VirtualKey(k.sym, k.scancode, k.mod);
         if (key == 0) break;
         uint8_t shift = ModifierBits(k.mod);
-        RunHandler([&form, &key, shift] { form.FormKeyDown(key, shift); });
+        RunHandler([&form, key, shift] { form.KeyboardKeyDown(key, shift); });
         break;
     }
     case SDL_WINDOWEVENT:

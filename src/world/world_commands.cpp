@@ -5,6 +5,8 @@
 #include "app/clock.h"
 #include "app/game_state.h"
 #include "audio/audio.h"
+#include "audio/captions.h"
+#include "audio/samples.h"
 #include "world/actors.h"
 #include "world/map.h"
 
@@ -33,7 +35,9 @@ bool PlayerAtRest(const GameState& state) { return state.OffsetX == 0 && state.O
 }  // namespace
 
 int32_t Explosion(GameState& state, int32_t x, int32_t y) {
-    PlaySample(state, 12, kDefaultVolume);
+    // Heard at full volume wherever it is; its caption still says how far it was.
+    CaptionSound(state, Sample::Explosion, VolumeAtFor(state, x, y, kNearLoudness));
+    StartSample(state, Sample::Explosion, kDefaultVolume);
     state.GameFlags |= Flag::Explosion;
     for (int32_t dy = -1; dy <= 1; ++dy)
         for (int32_t dx = -1; dx <= 1; ++dx) {
@@ -142,14 +146,22 @@ int32_t BeamBit(GameState& state, int32_t x, int32_t y) {
 
 // Worked in 64 bits: in 32 bits the square of a far-off column (a monster lost
 // at 65535, a script's argument) wraps round and the sound would play loud.
-int32_t VolumeAt(GameState& state, int32_t x, int32_t y) {
+int32_t VolumeAt(GameState& state, int32_t x, int32_t y) { return VolumeAtFor(state, x, y, state.SoundVolume); }
+
+int32_t VolumeAtFor(const GameState& state, int32_t x, int32_t y, int32_t full) {
     int64_t dx = int64_t{state.PlayerX} - x, dy = int64_t{state.PlayerY} - y;
     int64_t distance2 = std::min<int64_t>(dx * dx + dy * dy, int64_t{1} << 31);
-    int64_t volume = state.SoundVolume - distance2 * state.SoundVolume / 168;
+    int64_t volume = full - distance2 * full / 168;
     return static_cast<int32_t>(std::clamp<int64_t>(volume, INT32_MIN, INT32_MAX));
 }
 
-void PlaySampleAt(GameState& state, int32_t n, int32_t x, int32_t y) { PlaySample(state, n, VolumeAt(state, x, y)); }
+// The caption goes by the distance alone, so that it also shows with the sound
+// turned down or off; a sound too far to be played at all gets none.
+void PlaySampleAt(GameState& state, int32_t n, int32_t x, int32_t y) {
+    int32_t loudness = VolumeAtFor(state, x, y, kNearLoudness);
+    if (loudness > 0) CaptionSound(state, n, loudness);
+    StartSample(state, n, VolumeAt(state, x, y));
+}
 
 int32_t SwitchCell(GameState& state, int32_t packed, int32_t types) {
     uint32_t p = static_cast<uint32_t>(packed);

@@ -40,7 +40,9 @@ int32_t BeamBit(GameState& state, int32_t x, int32_t y);
 // Command 54: SoundVolume - d2 * SoundVolume / 168 for the squared distance d2
 // from the player's cell; 0 or less (silent) from d2 = 168 on. Result: the volume.
 int32_t VolumeAt(GameState& state, int32_t x, int32_t y);
-// Plays sample n at the volume of command 54 for (x, y).
+// The same rule for a full volume of `full` in place of SoundVolume.
+int32_t VolumeAtFor(const GameState& state, int32_t x, int32_t y, int32_t full);
+// Plays sample n at the volume of command 54 for (x, y), with its caption.
 void PlaySampleAt(GameState& state, int32_t n, int32_t x, int32_t y);
 // Command 55: a switch that sets or toggles a target cell. packed: target column
 // bits 0..4, row bits 8..12; bit 6 acts without a fresh arrival; bit 7 acts

@@ -196,6 +196,9 @@ const std::vector<Field>& Registry() {
         Number("MusicFlags", &G::MusicFlags),
         Number("MusicVolume", &G::MusicVolume),
         Number("SoundVolume", &G::SoundVolume),
+        Number("Captions", &G::Captions),
+        Numbers("PlayKeyMap", &G::PlayKeyMap),
+        Number("ShotModifiers", &G::ShotModifiers),
         // audio
         Number("MusicChannel", &G::MusicChannel),
         Numbers("SampleHandles", &G::SampleHandles),

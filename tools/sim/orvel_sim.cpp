@@ -112,9 +112,9 @@ void ShutDown(Sim& sim) {
     sim.finished = true;
 }
 
+// A key of the keyboard: the player's play keys apply (a gamepad's would not).
 void PressKey(Sim& sim, KeyPress press) {
-    uint16_t key = press.key;
-    Guarded(sim, [&] { sim.window.FormKeyDown(key, press.shift); });
+    Guarded(sim, [&] { sim.window.KeyboardKeyDown(press.key, press.shift); });
 }
 
 // The pad's keys go in as the SDL host sends them: one at a time, those the
