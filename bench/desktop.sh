@@ -131,7 +131,7 @@ wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^ORVEL$' | head -n 
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 echo "window: ${WIDTH}x$HEIGHT"
 echo "startup_ms: $(((shown_us - start_us) / 1000))"
-grep -i "present" "$work/orvel.err" | sed 's/^/log: /' || true
+sed "s/^/log: /" "$work/orvel.err"
 
 # 4. The main menu: the title gives way at a key; the menu's zoom settles.
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus --sync "$wid"

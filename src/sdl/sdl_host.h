@@ -10,6 +10,7 @@
 
 #include "font/system_font.h"
 #include "host/host.h"
+#include "sdl/sdl_present.h"
 #include "sdl/tick_schedule.h"
 
 namespace orvel {
@@ -18,8 +19,9 @@ class TfrmMain;
 
 class SdlHost : public Host {
 public:
-    // Creates the (still hidden) window, its renderer and the frame texture. The
-    // window scale comes from General/Scale in orvel.ini of the current directory.
+    // Creates the (still hidden) window and the way the frame reaches it. The window
+    // scale comes from General/Scale in orvel.ini of the current directory, the way
+    // from General/Renderer (sdl/sdl_present.h); a log line says which way.
     // SDL video must be initialised. On failure: nothing, and `error` says why.
     static std::unique_ptr<SdlHost> Create(std::string& error);
     ~SdlHost() override;
@@ -69,8 +71,7 @@ private:
     static SDL_HitTestResult HitTest(SDL_Window* window, const SDL_Point* point, void* host);
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    std::unique_ptr<Presenter> presenter_;
     std::unique_ptr<AudioLibrary> audio_;
     SystemFont systemFont_;
     const TfrmMain* form_ = nullptr;  // answers the hit test while Run goes on
