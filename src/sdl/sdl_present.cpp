@@ -55,7 +55,7 @@ bool DrawsOnCpu(SDL_Renderer* renderer, std::string& what) {
 // The frame enlarged by us into the window's own pixels; only changed rows are sent.
 class SurfacePresenter : public Presenter {
 public:
-    explicit SurfacePresenter(SDL_Window* window) : window_(window) {}
+    SurfacePresenter(SDL_Window* window, std::string note) : window_(window), note_(std::move(note)) {}
 
     // False when the window has no 32-bit surface to draw into.
     bool Open() {
@@ -74,7 +74,9 @@ public:
 
     void Redraw() override { Paint(true); }
     Presentation Kind() const override { return Presentation::Surface; }
-    std::string Describe() const override { return "software (window surface)"; }
+    std::string Describe() const override {
+        return std::string(PresentationName(Presentation::Surface)) + (note_.empty() ? "" : "; " + note_);
+    }
 
 private:
     // Draws the changed rows (all of them when `whole` or the surface is new) and
@@ -125,6 +127,7 @@ private:
     }
 
     SDL_Window* window_;
+    std::string note_;                // why not the renderer, when it was tried
     SDL_Surface* surface_ = nullptr;  // as last drawn into
     int width_ = 0, height_ = 0;
     FrameEnlarger enlarger_;
@@ -185,8 +188,8 @@ private:
     std::string what_;
 };
 
-std::unique_ptr<Presenter> MakeSurface(SDL_Window* window, std::string& error) {
-    auto surface = std::make_unique<SurfacePresenter>(window);
+std::unique_ptr<Presenter> MakeSurface(SDL_Window* window, const std::string& note, std::string& error) {
+    auto surface = std::make_unique<SurfacePresenter>(window, note);
     if (surface->Open()) return surface;
     error = std::string("cannot draw into the window: ") + SDL_GetError();
     return nullptr;
@@ -217,12 +220,12 @@ const char* PresentationName(Presentation presentation) {
 
 std::unique_ptr<Presenter> Presenter::Create(SDL_Window* window, RendererSetting setting, std::string& error) {
     // 1. The window surface when chosen.
-    if (ChoosePresentation(setting) == Presentation::Surface) return MakeSurface(window, error);
+    if (ChoosePresentation(setting) == Presentation::Surface) return MakeSurface(window, "", error);
     // 2. A renderer: accelerated when there is one, else SDL's software one.
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
-        if (setting == RendererSetting::Auto) return MakeSurface(window, error);
+        if (setting == RendererSetting::Auto) return MakeSurface(window, "no renderer", error);
         error = std::string("cannot create a renderer: ") + SDL_GetError();
         return nullptr;
     }
@@ -230,7 +233,7 @@ std::unique_ptr<Presenter> Presenter::Create(SDL_Window* window, RendererSetting
     std::string what;
     if (DrawsOnCpu(renderer, what) && setting == RendererSetting::Auto) {
         SDL_DestroyRenderer(renderer);
-        return MakeSurface(window, error);
+        return MakeSurface(window, "the renderer " + what + " draws on the CPU", error);
     }
     auto presenter = std::make_unique<RendererPresenter>(renderer, what);
     if (!presenter->Open(error)) return nullptr;
