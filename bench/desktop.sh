@@ -16,7 +16,7 @@
 # Prints one "name: value" line per figure. CPU is the game process's user plus
 # system time as a percentage of one core; the X server's share is printed beside
 # it, since drawing into the display costs the server too. Needs Xvfb, openbox,
-# xdotool, xev (x11-utils) and, for --shots, ImageMagick (scripts/setup.sh).
+# xdotool, xprop and xev (x11-utils) and, for --shots, ImageMagick (scripts/setup.sh).
 set -euo pipefail
 
 seconds=10 renderer="" scale="" shots=""
@@ -50,16 +50,8 @@ fail() {
     exit 1
 }
 
-wait_for() {  # SECONDS COMMAND...: polls every 0.05 s
-    local tries=$(($1 * 20))
-    shift
-    while [ "$tries" -gt 0 ]; do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.05
-        tries=$((tries - 1))
-    done
-    return 1
-}
+# wait_for, start_desktop
+source "$(dirname "$0")/../scripts/x_desktop.sh"
 
 now_us() { echo "${EPOCHREALTIME/./}"; }
 
@@ -78,23 +70,24 @@ idle_cpu() {
         'BEGIN { printf "%.1f %.1f\n", 100 * g / hz / (us / 1e6), 100 * x / hz / (us / 1e6) }'
 }
 
+measure() {  # PHASE: a screenshot, then the idle CPU of the game and the X server
+    local game x
+    [ -n "$shots" ] && import -window root "$shots/$1.png"
+    read -r game x <<<"$(idle_cpu)"
+    echo "$1_cpu_percent: $game"
+    echo "$1_xserver_cpu_percent: $x"
+}
+
 status_kib() {  # FIELD: a /proc status figure of the game in KiB
     awk -v f="$1:" '$1 == f { print $2 }' "/proc/$orvel_pid/status"
 }
 
-for tool in Xvfb openbox xdotool xev stdbuf; do
+for tool in Xvfb openbox xdotool xprop xev stdbuf; do
     command -v "$tool" >/dev/null || fail "$tool is missing (bash scripts/setup.sh installs it)"
 done
 
 # 1. A display of our own, large enough for scale 4, with GLX; a window manager.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-wait_for 15 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset WAYLAND_DISPLAY
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-openbox_pid=$!
-wait_for 15 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
+start_desktop "$work" 1920x1080 || fail "no virtual desktop"
 
 # 2. A fresh game directory.
 mkdir "$work/game"
@@ -138,10 +131,7 @@ xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus --sy
 sleep 1
 xdotool key space
 sleep 5
-[ -n "$shots" ] && import -window root "$shots/menu.png"
-read -r game x <<<"$(idle_cpu)"
-echo "menu_cpu_percent: $game"
-echo "menu_xserver_cpu_percent: $x"
+measure menu
 echo "menu_vmhwm_mib: $(($(status_kib VmHWM) / 1024))"
 
 # 5. The tutorial: New game, Tutorial; the level's introduction passes.
@@ -149,10 +139,7 @@ xdotool key Down Return
 sleep 0.5
 xdotool key Down Return
 sleep 8
-[ -n "$shots" ] && import -window root "$shots/tutorial.png"
-read -r game x <<<"$(idle_cpu)"
-echo "tutorial_cpu_percent: $game"
-echo "tutorial_xserver_cpu_percent: $x"
+measure tutorial
 echo "vmhwm_mib: $(($(status_kib VmHWM) / 1024))"
 echo "vmrss_mib: $(($(status_kib VmRSS) / 1024))"
 

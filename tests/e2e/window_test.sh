@@ -35,36 +35,16 @@ fail() {
     exit 1
 }
 
-# Polls COMMAND every 0.1 s for up to SECONDS seconds; true once it succeeds.
-wait_for() {
-    local seconds=$1
-    shift
-    local tries=$((seconds * 10))
-    while [ "$tries" -gt 0 ]; do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-    return 1
-}
+# wait_for, start_desktop
+source "$here/../../scripts/x_desktop.sh"
 
 for tool in Xvfb openbox xdotool xprop import convert; do
     command -v "$tool" >/dev/null || fail "$tool is missing (bash scripts/setup.sh installs it)"
 done
 
-# 1. A display of our own: Xvfb picks a free number itself. Without GLX the
-#    renderer is SDL's software one, which needs no graphics driver.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -br -extension GLX \
-    3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-wait_for 15 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset WAYLAND_DISPLAY
-
-# 2. A window manager, which dragging and full screen go through.
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-openbox_pid=$!
-wait_for 15 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
+# 1-2. A display of our own with a window manager. Without GLX the renderer is
+#      SDL's software one, which needs no graphics driver.
+start_desktop "$work" 1024x768 -br -extension GLX || fail "no virtual desktop"
 
 # 3. A game directory with a settings file that asks for scale 2.
 mkdir "$work/game"
