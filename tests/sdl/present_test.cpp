@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/game_state.h"
+#include "app/screens.h"
 #include "gfx/framebuffer.h"
 #include "host/headless_host.h"
 #include "sdl/sdl_present.h"
