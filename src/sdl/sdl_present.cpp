@@ -219,24 +219,30 @@ const char* PresentationName(Presentation presentation) {
 }
 
 std::unique_ptr<Presenter> Presenter::Create(SDL_Window* window, RendererSetting setting, std::string& error) {
-    // 1. The window surface when chosen.
-    if (ChoosePresentation(setting) == Presentation::Surface) return MakeSurface(window, "", error);
+    // 1. The window surface when chosen. Where the display has none to draw into
+    //    (SDL 2 on Wayland or KMS/DRM), the renderer takes over.
+    const bool surfaceTried = ChoosePresentation(setting) == Presentation::Surface;
+    if (surfaceTried) {
+        if (auto surface = MakeSurface(window, "", error)) return surface;
+    }
     // 2. A renderer: accelerated when there is one, else SDL's software one.
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
-        if (setting == RendererSetting::Auto) return MakeSurface(window, "no renderer", error);
+        if (setting == RendererSetting::Auto && !surfaceTried) return MakeSurface(window, "no renderer", error);
         error = std::string("cannot create a renderer: ") + SDL_GetError();
         return nullptr;
     }
     // 3. Auto's guess was wrong when the renderer draws on the CPU after all.
     std::string what;
-    if (DrawsOnCpu(renderer, what) && setting == RendererSetting::Auto) {
+    if (DrawsOnCpu(renderer, what) && setting == RendererSetting::Auto && !surfaceTried) {
         SDL_DestroyRenderer(renderer);
         return MakeSurface(window, "the renderer " + what + " draws on the CPU", error);
     }
+    if (surfaceTried) what += "; the window has no surface to draw into";
     auto presenter = std::make_unique<RendererPresenter>(renderer, what);
     if (!presenter->Open(error)) return nullptr;
+    error.clear();
     return presenter;
 }
 

@@ -34,8 +34,10 @@ class Presenter {
 public:
     // Presents into `window` the way ChoosePresentation(setting) gives. A renderer
     // chosen by auto that turns out to draw on the CPU (SDL's software renderer,
-    // OpenGL on llvmpipe) gives way to the window surface; one that cannot be made
-    // too. On failure: nothing, and `error` says why.
+    // OpenGL on llvmpipe) gives way to the window surface, and so does one that
+    // cannot be made; a window without a surface (SDL 2 on Wayland or KMS/DRM)
+    // takes the renderer whatever the setting. On failure: nothing, and `error`
+    // says why.
     static std::unique_ptr<Presenter> Create(SDL_Window* window, RendererSetting setting, std::string& error);
     virtual ~Presenter() = default;
 
