@@ -20,6 +20,7 @@
 #include "app/settings.h"
 #include "replay/playback.h"
 #include "sdl/sdl_host.h"
+#include "sdl/sdl_present.h"
 
 namespace {
 
@@ -56,6 +57,9 @@ std::optional<int> AnswerCommandLine(const orvel::Options& options, const std::o
         SDL_GetVersion(&sdl);
         std::vector<std::string> details = {"SDL " + std::to_string(sdl.major) + "." + std::to_string(sdl.minor) +
                                             "." + std::to_string(sdl.patch)};
+        if (folders)
+            details.push_back(std::string("presenting ") +
+                              orvel::PresentationName(orvel::ChoosePresentation(orvel::ReadRendererSetting(*folders))));
         std::fputs(orvel::VersionText(ORVEL_VERSION, details).c_str(), stdout);
         return 0;
     }

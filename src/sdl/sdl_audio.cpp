@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvel {
@@ -130,27 +131,24 @@ public:
         if (mode_ == Mode::Closed) return 0;
         std::vector<uint8_t> wav = ReadWav(file, offset);
         if (wav.empty()) return 0;
+        // The sample is checked now, so that a damaged pack fails alike with and
+        // without sound; it is converted to the device's format when it first plays
+        // (start-up need not convert sounds that may never play).
         SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
+        SDL_AudioSpec wavFormat;
+        Uint8* data = nullptr;
+        Uint32 length = 0;
+        if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &data, &length)) return 0;
+        SDL_FreeWAV(data);
         Sample sample;
-        if (mode_ == Mode::Open) {
-            sample.chunk = Mix_LoadWAV_RW(rw, 1);
-            if (!sample.chunk) return 0;
-        } else {
-            // Without a device the sample is only checked, so that a damaged pack
-            // fails alike with and without sound.
-            SDL_AudioSpec wavFormat;
-            Uint8* data = nullptr;
-            Uint32 length = 0;
-            if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &data, &length)) return 0;
-            SDL_FreeWAV(data);
-        }
+        if (mode_ == Mode::Open) sample.wav = std::move(wav);
         sample.channel = FreeChannel();
         if (mode_ == Mode::Open) {
             if (sample.channel >= Mix_AllocateChannels(-1)) Mix_AllocateChannels(sample.channel + 1);
             Mix_Volume(sample.channel, MIX_MAX_VOLUME);
         }
         uint32_t handle = nextHandle_++;
-        samples_[handle] = sample;
+        samples_[handle] = std::move(sample);
         return handle;
     }
 
@@ -176,7 +174,7 @@ public:
             return;
         }
         auto it = samples_.find(channel);
-        if (it == samples_.end() || !it->second.chunk) return;
+        if (it == samples_.end() || mode_ != Mode::Open) return;
         Mix_Volume(it->second.channel, volume * MIX_MAX_VOLUME / 100);
     }
 
@@ -188,7 +186,7 @@ public:
             return;
         }
         auto it = samples_.find(channel);
-        if (it == samples_.end() || !it->second.chunk) return;
+        if (it == samples_.end() || !Convert(it->second)) return;
         if (!restart && Mix_Playing(it->second.channel)) return;
         Mix_PlayChannel(it->second.channel, it->second.chunk, 0);
     }
@@ -214,9 +212,19 @@ private:
     enum class Mode { Closed, Silent, Open };
 
     struct Sample {
-        Mix_Chunk* chunk = nullptr;  // none without a device
+        Mix_Chunk* chunk = nullptr;  // none without a device, or until it first plays
+        std::vector<uint8_t> wav;    // the RIFF WAV until it is converted
         int channel = 0;
     };
+
+    // The sample in the device's format; false when there is none (no device, or
+    // the mixer cannot convert it: then it stays silent).
+    bool Convert(Sample& sample) {
+        if (sample.chunk || sample.wav.empty() || mode_ != Mode::Open) return sample.chunk != nullptr;
+        sample.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(sample.wav.data(), static_cast<int>(sample.wav.size())), 1);
+        sample.wav = {};
+        return sample.chunk != nullptr;
+    }
 
     // The audio subsystem is kept from the first Init to Free, so the settings
     // screen can name the outputs; a machine without one simply lists none.

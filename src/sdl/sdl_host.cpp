@@ -8,6 +8,7 @@
 
 #include "app/game_state.h"
 #include "app/main_window.h"
+#include "gfx/enlarge.h"
 #include "sdl/keys.h"
 #include "sdl/sdl_audio.h"
 
@@ -18,11 +19,6 @@ namespace {
 // While no tick is scheduled the loop still wakes now and then; nothing depends on it.
 constexpr int kIdleWaitMs = 1000;
 
-// The largest whole factor f (at least 1) with 320 f x 240 f inside w x h.
-int32_t FitScale(int32_t w, int32_t h) {
-    return std::max(1, std::min(w / kScreenWidth, h / kScreenHeight));
-}
-
 // The configured scale when it is 1 or more, capped so the window fits on the
 // display; otherwise the largest factor that fits the desktop's work area (the
 // display without the panels).
@@ -31,8 +27,8 @@ int32_t WindowScale(int32_t configured) {
     SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
     if (SDL_GetDisplayBounds(0, &whole) != 0) whole = SDL_Rect{0, 0, kScreenWidth, kScreenHeight};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = whole;
-    if (configured >= 1) return std::min(configured, FitScale(whole.w, whole.h));
-    return FitScale(usable.w, usable.h);
+    if (configured >= 1) return std::min(configured, WholeScale(whole.w, whole.h));
+    return WholeScale(usable.w, usable.h);
 }
 
 
@@ -49,24 +45,10 @@ std::unique_ptr<SdlHost> SdlHost::Create(int32_t scale, const Folders& folders, 
         error = std::string("cannot create the window: ") + SDL_GetError();
         return nullptr;
     }
-    // 2. A renderer (accelerated when there is one) and the frame texture, scaled
-    //    by whole factors without smoothing; the rest of the window stays black.
-    host->renderer_ = SDL_CreateRenderer(host->window_, -1, 0);
-    if (!host->renderer_) host->renderer_ = SDL_CreateRenderer(host->window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!host->renderer_) {
-        error = std::string("cannot create a renderer: ") + SDL_GetError();
-        return nullptr;
-    }
-    host->texture_ = SDL_CreateTexture(host->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                       kScreenWidth, kScreenHeight);
-    if (!host->texture_) {
-        error = std::string("cannot create the frame texture: ") + SDL_GetError();
-        return nullptr;
-    }
-    SDL_SetTextureScaleMode(host->texture_, SDL_ScaleModeNearest);
-    SDL_RenderSetLogicalSize(host->renderer_, kScreenWidth, kScreenHeight);
-    SDL_RenderSetIntegerScale(host->renderer_, SDL_TRUE);
-    SDL_SetRenderDrawColor(host->renderer_, 0, 0, 0, 255);
+    // 2. The way the frame reaches the window.
+    host->presenter_ = Presenter::Create(host->window_, ReadRendererSetting(folders), error);
+    if (!host->presenter_) return nullptr;
+    std::fprintf(stderr, "orvel: presenting %s\n", host->presenter_->Describe().c_str());
     // 3. Dragging, input, audio.
     SDL_SetWindowHitTest(host->window_, &SdlHost::HitTest, host.get());
     SDL_StopTextInput();
@@ -78,8 +60,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(int32_t scale, const Folders& folders, 
 
 SdlHost::~SdlHost() {
     audio_.reset();
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    presenter_.reset();
     if (window_) SDL_DestroyWindow(window_);
 }
 
@@ -182,29 +163,9 @@ void SdlHost::MessageBox(const std::string& caption, const std::string& text) {
         std::fprintf(stderr, "orvel: %s: %s\n", title.c_str(), message.c_str());
 }
 
-void SdlHost::Present(const GameState& state) {
-    std::array<uint32_t, 256> argb{};
-    for (size_t i = 0; i < argb.size(); ++i) {
-        const Rgb& c = state.Palette[i];
-        argb[i] = 0xFF000000u | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
-    }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-    for (int y = 0; y < kScreenHeight; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch);
-        const uint8_t* source = state.FrameBuffer.data() + y * kScreenWidth;
-        for (int x = 0; x < kScreenWidth; ++x) row[x] = argb[source[x]];
-    }
-    SDL_UnlockTexture(texture_);
-    Redraw();
-}
+void SdlHost::Present(const GameState& state) { presenter_->Show(state); }
 
-void SdlHost::Redraw() {
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
-}
+void SdlHost::Redraw() { presenter_->Redraw(); }
 
 SDL_HitTestResult SdlHost::HitTest(SDL_Window*, const SDL_Point*, void* data) {
     const auto* host = static_cast<const SdlHost*>(data);

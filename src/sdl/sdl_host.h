@@ -13,6 +13,7 @@
 #include "font/system_font.h"
 #include "host/host.h"
 #include "sdl/sdl_gamepad.h"
+#include "sdl/sdl_present.h"
 #include "sdl/tick_schedule.h"
 
 namespace orvel {
@@ -21,11 +22,12 @@ class TfrmMain;
 
 class SdlHost : public Host {
 public:
-    // Creates the (still hidden) window, its renderer and the frame texture, at
-    // whole factor `scale` (capped to fit the display; 0 or less: the largest that
-    // fits the work area), with the gamepads the settings and mappings of `folders`
-    // describe. SDL video must be initialised. On failure: nothing, and `error`
-    // says why.
+    // Creates the (still hidden) window and the way the frame reaches it, at whole
+    // factor `scale` (capped to fit the display; 0 or less: the largest that fits
+    // the work area), presenting as General/Renderer of the settings of `folders`
+    // asks (sdl/sdl_present.h; a log line says which way), with the gamepads those
+    // settings and the player's mappings describe. SDL video must be initialised.
+    // On failure: nothing, and `error` says why.
     static std::unique_ptr<SdlHost> Create(int32_t scale, const Folders& folders, std::string& error);
     ~SdlHost() override;
     SdlHost(const SdlHost&) = delete;
@@ -83,8 +85,7 @@ private:
     void HandlePadEvent(const SDL_Event& event, TfrmMain& form);
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    std::unique_ptr<Presenter> presenter_;
     std::unique_ptr<AudioLibrary> audio_;
     std::unique_ptr<SdlGamepads> gamepads_;
     SystemFont systemFont_;

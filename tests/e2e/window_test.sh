@@ -2,15 +2,17 @@
 # The real program in a virtual X display with a window manager: the window
 # appears at the configured scale and shows a picture, Alt+Enter goes to full
 # screen and back, a mouse drag moves the window, Escape twice closes the game,
-# which exits with status 0 and writes orvel.ini.
+# which exits with status 0 and writes orvel.ini. RENDERER (software or
+# accelerated) goes to General/Renderer, so that both ways of presenting are tried.
 #
-#   window_test.sh ORVEL_BINARY [GAME_DATA_DIR]
+#   window_test.sh ORVEL_BINARY [GAME_DATA_DIR [RENDERER]]
 #
 # Needs Xvfb, openbox, xdotool, xprop and ImageMagick (scripts/setup.sh).
 set -euo pipefail
 
 orvel=$(realpath "$1")
 data=${2:-}
+renderer=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d /tmp/orvel-e2e.XXXXXX)
 xvfb_pid="" openbox_pid="" orvel_pid=""
@@ -49,6 +51,7 @@ mkdir "$work/game"
 if [ -n "$data" ] && [ -d "$data" ]; then cp -r "$data"/. "$work/game"/; fi
 rm -f "$work/game/orvel.ini" "$work/game/orvel.hs"
 printf '[General]\nScale=2\n' >"$work/game/orvel.ini"
+[ -n "$renderer" ] && printf 'Renderer=%s\n' "$renderer" >>"$work/game/orvel.ini"
 
 (
     cd "$work/game"
@@ -83,6 +86,16 @@ colours=$(convert "$work/shot.png" -crop 640x480+0+0 +repage -format %k info:)
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus --sync "$wid"
 xdotool key alt+Return
 wait_for 15 has_geometry 0 0 1024 768 || fail "full screen: window at $X,$Y size ${WIDTH}x$HEIGHT"
+# The frame at scale 3 (960 x 720) in the middle, black around it.
+sleep 0.5
+import -window root "$work/full.png"
+for border in 32x768+0+0 32x768+992+0 1024x24+0+0 1024x24+0+744; do
+    colours=$(convert "$work/full.png" -crop "$border" +repage -format %k info:)
+    mean=$(convert "$work/full.png" -crop "$border" +repage -format '%[fx:mean]' info:)
+    [ "$colours" = 1 ] && [ "$mean" = 0 ] || fail "full screen: the border $border is not black"
+done
+colours=$(convert "$work/full.png" -crop 960x720+32+24 +repage -format %k info:)
+[ "$colours" -gt 1 ] || fail "full screen: the frame shows $colours colour(s), no picture"
 xdotool key alt+Return
 wait_for 15 has_geometry 0 0 640 480 || fail "back from full screen: window at $X,$Y size ${WIDTH}x$HEIGHT"
 
