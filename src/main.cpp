@@ -9,9 +9,14 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "app/try_level.h"
 #include "sdl/sdl_host.h"
 
-int main() {
+int main(int argc, char** argv) {
+    // --level FILE: a designer's level played at once (F5 reads it again).
+    std::string levelFile;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--level") == 0) levelFile = argv[i + 1];
     SDL_SetMainReady();
     SDL_SetHint(SDL_HINT_APP_NAME, "ORVEL");
     // A small window should not switch the desktop's compositing off.
@@ -37,6 +42,7 @@ int main() {
         if (host) {
             auto frmMain = std::make_unique<orvel::TfrmMain>(*host);
             host->RunHandler([&] { frmMain->FormCreate(); });
+            if (!levelFile.empty()) host->RunHandler([&] { orvel::StartTryLevel(frmMain->State, levelFile); });
             host->Run(*frmMain);
             host->RunHandler([&] { frmMain->FormClose(); });
         } else {

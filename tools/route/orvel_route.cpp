@@ -26,6 +26,7 @@
 #include "data/level_names.h"
 #include "host/headless_host.h"
 #include "sim/fields.h"
+#include "sim/game_dir.h"
 #include "sim/keys.h"
 #include "world/map.h"
 
@@ -288,6 +289,93 @@ std::vector<int> FindPath(const GameState& s, int tx, int ty, const StepRules& r
 
 int Reverse(int d) { return (d + 2) % 4; }
 
+std::string CellAt(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+
+std::string Named(uint8_t c) {
+    std::string_view name = CellName(c);
+    return name.empty() ? "cell type " + std::to_string(c) : std::string(name);
+}
+
+// Why a step from (x, y) in direction d goes nowhere, as the game decides it; ""
+// when nothing in the cells stops it (a monster, a beam or the timing may).
+std::string BlockReason(const GameState& s, int x, int y, int d) {
+    int x1 = x + DirX[d], y1 = y + DirY[d];
+    uint8_t here = GetCell(s, x, y), ahead = GetCell(s, x1, y1);
+    if (PipeRefusesExit(here, d)) return "the pipe at " + CellAt(x, y) + " does not lead " + kDirKeys[d];
+    if (PipeRefusesEntry(ahead, d)) return "the pipe at " + CellAt(x1, y1) + " is not entered from this side";
+    static constexpr struct { uint8_t door1, door2; uint32_t key; const char* colour; } kDoors[] = {
+        {Cell::CyanDoor, Cell::CyanDoor2, Flag::CyanKey, "cyan"},
+        {Cell::MagentaDoor, Cell::MagentaDoor2, Flag::MagentaKey, "magenta"},
+        {Cell::YellowDoor, Cell::YellowDoor2, Flag::YellowKey, "yellow"}};
+    for (const auto& door : kDoors)
+        if (ahead == door.door1 || ahead == door.door2)
+            return std::string("a closed ") + door.colour + " door at " + CellAt(x1, y1) +
+                   ((s.GameFlags & door.key) ? " (the hero holds its key: walking into it opens it)"
+                                             : " and the hero holds no " + std::string(door.colour) + " key");
+    if (ahead == Cell::Outside) return "the edge of the map";
+    if (IsBlockingCell(ahead)) return "a " + Named(ahead) + " at " + CellAt(x1, y1);
+    if (IsPushableCell(ahead)) {
+        uint8_t behind = GetCell(s, x1 + DirX[d], y1 + DirY[d]);
+        if (behind != Cell::Floor && behind != Cell::Pit)
+            return "a " + Named(ahead) + " at " + CellAt(x1, y1) + " cannot be pushed: " +
+                   (behind == Cell::Outside ? std::string("the map's edge") : "a " + Named(behind)) + " behind it";
+    }
+    return "";
+}
+
+// Why FindPath finds no way: the cheapest way that may cross anything, and the
+// first cell on it that the walk may not cross.
+std::string WhyNoPath(const GameState& s, int tx, int ty, const StepRules& rules) {
+    if (IsBlockingCell(GetCell(s, tx, ty))) return "the goal " + CellAt(tx, ty) + " is a " + Named(GetCell(s, tx, ty));
+    constexpr int kNone = 1 << 30;
+    std::vector<int> cost(kGridCells, kNone), from(kGridCells, -1);
+    using Entry = std::pair<int, int>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    int start = s.PlayerX + kGridSize * s.PlayerY;
+    cost[start] = 0;
+    open.push({0, start});
+    auto obstacle = [&](int x, int y, int d) -> std::string {
+        uint8_t t = GetCell(s, x + DirX[d], y + DirY[d]);
+        std::string why = BlockReason(s, x, y, d);
+        if (!why.empty()) return why;
+        if (IsPushableCell(t)) return "a " + Named(t) + " at " + CellAt(x + DirX[d], y + DirY[d]) + " (go and step push it)";
+        if (t == Cell::Pit && !rules.pits) return "a pit at " + CellAt(x + DirX[d], y + DirY[d]) + " (the option pits crosses it)";
+        if (t == Cell::Trap && !rules.traps) return "a trap at " + CellAt(x + DirX[d], y + DirY[d]) + " (notraps)";
+        if (IsNastyItem(t)) return "the " + Named(t) + " at " + CellAt(x + DirX[d], y + DirY[d]) + ", which go only ends on";
+        return "";
+    };
+    while (!open.empty()) {
+        auto [c0, at] = open.top();
+        open.pop();
+        if (c0 != cost[at]) continue;
+        int x = at % kGridSize, y = at / kGridSize;
+        for (int d = 0; d < 4; ++d) {
+            int nx = x + DirX[d], ny = y + DirY[d];
+            if (GetCell(s, nx, ny) == Cell::Outside) continue;
+            bool wall = IsBlockingCell(GetCell(s, nx, ny)) && BlockReason(s, x, y, d).find("door") == std::string::npos;
+            int step = obstacle(x, y, d).empty() ? 1 : wall ? 100000 : 1000;
+            int next = nx + kGridSize * ny;
+            if (c0 + step < cost[next]) {
+                cost[next] = c0 + step;
+                from[next] = at;
+                open.push({cost[next], next});
+            }
+        }
+    }
+    std::vector<int> way;
+    for (int at = tx + kGridSize * ty; at != start && at >= 0; at = from[at]) way.push_back(at);
+    for (auto it = way.rbegin(); it != way.rend(); ++it) {
+        int prev = from[*it];
+        int dx = *it % kGridSize - prev % kGridSize, dy = *it / kGridSize - prev / kGridSize;
+        for (int d = 0; d < 4; ++d)
+            if (DirX[d] == dx && DirY[d] == dy) {
+                std::string why = obstacle(prev % kGridSize, prev / kGridSize, d);
+                if (!why.empty()) return why;
+            }
+    }
+    return "";
+}
+
 // One arrow key once the hero may move, then the ticks until he may move
 // again. Returns false when the key did not do what the route meant.
 bool OneStep(Player& p, int d, bool mustMove) {
@@ -325,6 +413,7 @@ void RunSteps(Player& p, const std::vector<int>& dirs, const StepRules& rules, b
     std::vector<std::unique_ptr<Snapshot>> snaps;
     std::vector<long> ticksAt;
     std::vector<int> waits(dirs.size(), 0);
+    std::vector<std::string> blocked(dirs.size());  // why every try of a step so far went nowhere
     snaps.push_back(p.Take());
     ticksAt.push_back(p.Ticks());
     size_t i = 0;
@@ -333,14 +422,18 @@ void RunSteps(Player& p, const std::vector<int>& dirs, const StepRules& rules, b
         if (++attempts > 200000) throw RouteError("no safe timing found (too many attempts)");
         p.Restore(*snaps[i], ticksAt[i]);
         bool ok = false;
+        std::string why;
         try {
             p.Tick(waits[i]);
+            int x = p.S().PlayerX, y = p.S().PlayerY;
             bool stepped = OneStep(p, dirs[i], mustMove);
             ok = stepped && !Hurt(snaps[i]->state, p.S(), rules);
+            if (!stepped && p.S().PlayerX == x && p.S().PlayerY == y) why = BlockReason(p.S(), x, y, dirs[i]);
             if (p.explain) ExplainTry(snaps[i]->state, p.S(), i, waits[i], stepped);
         } catch (const RouteError&) {
             ok = false;
         }
+        if (!ok) blocked[i] = (waits[i] == 0 || !blocked[i].empty()) ? why : "";
         if (ok) {
             snaps.push_back(p.Take());
             ticksAt.push_back(p.Ticks());
@@ -348,6 +441,9 @@ void RunSteps(Player& p, const std::vector<int>& dirs, const StepRules& rules, b
             continue;
         }
         ++waits[i];
+        // A cell that stops the step at every moment does not move when earlier steps are retimed.
+        if (waits[i] > rules.maxWait && !blocked[i].empty())
+            throw RouteError("step " + std::to_string(i + 1) + " (" + kDirKeys[dirs[i]] + ") cannot be taken: " + blocked[i]);
         while (waits[i] > rules.maxWait) {
             if (i == 0) {
                 p.Restore(*snaps[0], ticksAt[0]);
@@ -437,8 +533,11 @@ void Go(Player& p, const Args& w, const std::string&) {
     }
     StepRules rules = ParseRules(w, byType ? 2 : 3);
     std::vector<int> dirs = FindPath(s, tx, ty, rules);
-    if (dirs.empty() && !(s.PlayerX == tx && s.PlayerY == ty))
-        throw RouteError("no path from " + std::to_string(s.PlayerX) + "," + std::to_string(s.PlayerY));
+    if (dirs.empty() && !(s.PlayerX == tx && s.PlayerY == ty)) {
+        std::string why = WhyNoPath(s, tx, ty, rules);
+        throw RouteError("no path from " + std::to_string(s.PlayerX) + "," + std::to_string(s.PlayerY) + " to " +
+                         CellAt(tx, ty) + (why.empty() ? "" : ": " + why));
+    }
     RunSteps(p, dirs, rules, true);
     if ((s.PlayerX == tx && s.PlayerY == ty) || (s.GameFlags & Flag::LevelDone)) return;
     // A letter or a belt as the goal carries the hero on.
@@ -675,6 +774,11 @@ int Main(int argc, char** argv) {
     std::filesystem::current_path(dir, ec);
     if (ec) {
         std::cerr << "orvel-route: cannot enter directory " << dir << '\n';
+        return 2;
+    }
+    if (!sim::HasGameData()) {
+        std::cerr << "orvel-route: " << dir << " holds no game data (" << sim::kGameDataFiles
+                  << "); give the game's folder with --dir\n";
         return 2;
     }
     auto player = std::make_unique<Player>();

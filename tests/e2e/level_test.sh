@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# The real program as a level designer uses it: `orvel --level FILE` shows the
+# level at once; after the file changed on disk F5 shows the new level; a broken
+# file gives a message box and the level goes on; Escape leaves for the main menu
+# and a second Escape closes the game with status 0.
+#
+#   level_test.sh ORVEL_BINARY GAME_DATA_DIR
+#
+# Needs Xvfb, openbox, xdotool and ImageMagick (scripts/setup.sh).
+set -euo pipefail
+
+orvel=$(realpath "$1")
+data=$2
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d /tmp/orvel-e2e-level.XXXXXX)
+xvfb_pid="" openbox_pid="" orvel_pid=""
+ok=0
+
+cleanup() {
+    for pid in "$orvel_pid" "$openbox_pid" "$xvfb_pid"; do
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    if [ "$ok" = 1 ]; then rm -rf "$work"; else echo "files kept in $work" >&2; fi
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -s "$work/orvel.err" ] && { echo "--- orvel.err" >&2; tail -n 40 "$work/orvel.err" >&2; }
+    exit 1
+}
+
+wait_for() {
+    local tries=$(($1 * 10))
+    shift
+    while [ "$tries" -gt 0 ]; do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    return 1
+}
+
+for tool in Xvfb openbox xdotool import convert; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (bash scripts/setup.sh installs it)"
+done
+
+# A level: the hero at (1, 1), the exit at (27, 27), FILL everywhere between.
+write_level() {  # FILE FILL [HEALTH]
+    {
+        printf 'title "DESIGN"\ncode ZQ8X\ntime 0\nhealth %s\nenergy 250\nzoom 6\npar 60\nmusic 8\ndone-music 9\nmap\n' "${3:-250}"
+        printf '#############################\n'
+        for y in $(seq 1 27); do
+            row="#$(printf "%27s" "" | tr ' ' "$2")#"
+            [ "$y" = 1 ] && row="#@${row:2}"
+            [ "$y" = 27 ] && row="${row:0:27}>#"
+            printf '%s\n' "$row"
+        done
+        printf '#############################\nend\n'
+    } >"$1"
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -br -extension GLX 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+wait_for 15 test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n 1 "$work/display")"
+unset WAYLAND_DISPLAY
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+openbox_pid=$!
+wait_for 15 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
+
+mkdir "$work/game"
+cp -r "$data"/. "$work/game"/
+rm -f "$work/game/orvel.ini" "$work/game/orvel.hs"
+printf '[General]\nScale=2\n' >"$work/game/orvel.ini"
+write_level "$work/design.lvl" .
+
+(
+    cd "$work/game"
+    export SDL_AUDIODRIVER=dummy
+    export LSAN_OPTIONS="suppressions=$here/lsan.supp"
+    exec "$orvel" --level "$work/design.lvl" >"$work/orvel.out" 2>"$work/orvel.err"
+) &
+orvel_pid=$!
+
+windows() { xdotool search --onlyvisible --name '^ORVEL$' 2>/dev/null | wc -l; }
+brightness() {  # the mean brightness of the game's picture, 0..1000
+    import -window root "$work/shot.png"
+    convert "$work/shot.png" -crop 640x480+0+0 +repage -colorspace Gray -format '%[fx:int(1000*mean)]' info:
+}
+differs() {  # true once the picture's brightness is more than 50 away from $1
+    local now
+    now=$(brightness)
+    [ $((now > $1 ? now - $1 : $1 - now)) -gt 50 ]
+}
+
+# 1. The level at once: a floor level, no title or menu first.
+wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^ORVEL$' | head -n 1) || true
+[ -n "$wid" ] || fail "no window named ORVEL appeared"
+xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus --sync "$wid"
+sleep 2
+floor=$(brightness)
+
+# 2. The file changes on disk: walls all round the hero. F5 shows them.
+write_level "$work/design.lvl" '#'
+xdotool key F5
+wait_for 15 differs "$floor" || fail "F5 after the edit did not change the picture (brightness $floor)"
+walls=$(brightness)
+
+# 3. A broken file: a message box, and the level on show stays.
+write_level "$work/design.lvl" . lots
+xdotool key F5
+wait_for 15 test "$(windows)" -ge 2 || fail "no message box for the broken file"
+box=$(xdotool search --onlyvisible --name '^ORVEL$' | grep -v "^$wid$" | head -n 1)
+xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
+xdotool key Return
+wait_for 15 test "$(windows)" -eq 1 || fail "the message box did not close"
+xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus --sync "$wid"
+sleep 0.5
+differs "$walls" && fail "the broken file replaced the level on show"
+
+# 4. Escape: the main menu; Escape again: the game closes.
+xdotool key Escape
+sleep 0.5
+xdotool key Escape
+wait_for 20 sh -c "! kill -0 $orvel_pid" || fail "the game did not close"
+status=0
+wait "$orvel_pid" || status=$?
+orvel_pid=""
+[ "$status" -eq 0 ] || fail "the game exited with status $status"
+
+ok=1
+echo "PASS"
