@@ -6,7 +6,7 @@
 #
 #   level_test.sh ORVEL_BINARY GAME_DATA_DIR
 #
-# Needs Xvfb, openbox, xdotool and ImageMagick (scripts/setup.sh).
+# Needs Xvfb, openbox, xdotool, xwininfo and ImageMagick (scripts/setup.sh).
 set -euo pipefail
 
 orvel=$(realpath "$1")
@@ -42,7 +42,7 @@ wait_for() {
     return 1
 }
 
-for tool in Xvfb openbox xdotool import convert; do
+for tool in Xvfb openbox xdotool xwininfo import convert; do
     command -v "$tool" >/dev/null || fail "$tool is missing (bash scripts/setup.sh installs it)"
 done
 
@@ -84,10 +84,25 @@ write_level "$work/design.lvl" .
 ) &
 orvel_pid=$!
 
-windows() { xdotool search --onlyvisible --name '^ORVEL$' 2>/dev/null | wc -l; }
+# SDL shows a message box from a child process, in a window of the game's
+# caption without the game's window class.
+box_window() { xwininfo -root -tree | awk '/"ORVEL": \(\)/ && !found { print $1; found = 1 }'; }
+box_shown() { [ -n "$(box_window)" ]; }
+box_gone() { [ -z "$(box_window)" ]; }
 brightness() {  # the mean brightness of the game's picture, 0..1000
     import -window root "$work/shot.png"
     convert "$work/shot.png" -crop 640x480+0+0 +repage -colorspace Gray -format '%[fx:int(1000*mean)]' info:
+}
+settled() {  # the brightness once the picture has stopped fading in
+    local before now
+    now=$(brightness)
+    for _ in $(seq 1 20); do
+        sleep 0.5
+        before=$now
+        now=$(brightness)
+        [ $((now > before ? now - before : before - now)) -le 5 ] && break
+    done
+    echo "$now"
 }
 differs() {  # true once the picture's brightness is more than 50 away from $1
     local now
@@ -99,25 +114,24 @@ differs() {  # true once the picture's brightness is more than 50 away from $1
 wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^ORVEL$' | head -n 1) || true
 [ -n "$wid" ] || fail "no window named ORVEL appeared"
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus --sync "$wid"
-sleep 2
-floor=$(brightness)
+floor=$(settled)
 
 # 2. The file changes on disk: walls all round the hero. F5 shows them.
 write_level "$work/design.lvl" '#'
 xdotool key F5
 wait_for 15 differs "$floor" || fail "F5 after the edit did not change the picture (brightness $floor)"
-walls=$(brightness)
+walls=$(settled)
 
 # 3. A broken file: a message box, and the level on show stays.
 write_level "$work/design.lvl" . lots
 xdotool key F5
-wait_for 15 test "$(windows)" -ge 2 || fail "no message box for the broken file"
-box=$(xdotool search --onlyvisible --name '^ORVEL$' | grep -v "^$wid$" | head -n 1)
-xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
+wait_for 15 box_shown || fail "no message box for the broken file"
+box=$(box_window)
+xdotool windowactivate --sync "$box" >/dev/null 2>&1 || xdotool windowfocus --sync "$box" >/dev/null 2>&1 || true
 xdotool key Return
-wait_for 15 test "$(windows)" -eq 1 || fail "the message box did not close"
+wait_for 15 box_gone || fail "the message box did not close"
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus --sync "$wid"
-sleep 0.5
+settled >/dev/null
 differs "$walls" && fail "the broken file replaced the level on show"
 
 # 4. Escape: the main menu; Escape again: the game closes.
