@@ -235,9 +235,11 @@ bool PipeRefusesExit(uint8_t t, int d) {
     return t == sets[d][0] || t == sets[d][1] || t == sets[d][2];
 }
 
-// The cheapest walk from the hero to (tx, ty) over cells a plain step enters
-// without side effects; items, traps and the like only when nothing else goes.
-std::vector<int> FindPath(const GameState& s, int tx, int ty, const StepRules& rules) {
+// The cheapest walk from the hero to (tx, ty), as directions: `stepCost(x, y, d)`
+// is what the step from (x, y) in direction d costs, or -1 where it may not go.
+// Empty when (tx, ty) cannot be reached.
+template <class StepCost>
+std::vector<int> CheapestWalk(const GameState& s, int tx, int ty, StepCost stepCost) {
     constexpr int kNone = 1 << 30;
     std::vector<int> cost(kGridCells, kNone), from(kGridCells, -1);
     using Entry = std::pair<int, int>;
@@ -251,21 +253,10 @@ std::vector<int> FindPath(const GameState& s, int tx, int ty, const StepRules& r
         if (c0 != cost[at]) continue;
         int x = at % kGridSize, y = at / kGridSize;
         if (x == tx && y == ty) break;
-        uint8_t here = GetCell(s, x, y);
-        if (at != start && (IsNastyItem(here) || here == Cell::Pit)) continue;  // only as the goal
         for (int d = 0; d < 4; ++d) {
             int nx = x + DirX[d], ny = y + DirY[d];
-            uint8_t t = GetCell(s, nx, ny);
-            if (IsBlockingCell(t) || IsPushableCell(t) || PipeRefusesEntry(t, d) || PipeRefusesExit(here, d))
-                continue;
-            bool goal = nx == tx && ny == ty;
-            if (t == Cell::Pit && !rules.pits && !goal) continue;
-            if (t == Cell::Trap && !rules.traps && !goal) continue;
-            if (IsNastyItem(t) && !goal) continue;
-            // A beam may be one that comes and goes: crossed only when nothing
-            // else leads there, and then at a moment when it is off.
-            int step = IsItem(t) && !goal ? 30 : t == Cell::Trap ? 4 : 1;
-            if (GetCellFlags(s, nx, ny) & 0x40) step += 60;
+            int step = GetCell(s, nx, ny) == Cell::Outside ? -1 : stepCost(x, y, d);
+            if (step < 0) continue;
             int next = nx + kGridSize * ny;
             if (c0 + step < cost[next]) {
                 cost[next] = c0 + step;
@@ -275,7 +266,7 @@ std::vector<int> FindPath(const GameState& s, int tx, int ty, const StepRules& r
         }
     }
     int goal = tx + kGridSize * ty;
-    if (cost[goal] == kNone) return {};
+    if (goal < 0 || goal >= kGridCells || cost[goal] == kNone) return {};
     std::vector<int> dirs;
     for (int at = goal; at != start; at = from[at]) {
         int prev = from[at];
@@ -285,6 +276,29 @@ std::vector<int> FindPath(const GameState& s, int tx, int ty, const StepRules& r
     }
     std::reverse(dirs.begin(), dirs.end());
     return dirs;
+}
+
+// The cheapest walk from the hero to (tx, ty) over cells a plain step enters
+// without side effects; items, traps and the like only when nothing else goes.
+std::vector<int> FindPath(const GameState& s, int tx, int ty, const StepRules& rules) {
+    auto stepCost = [&](int x, int y, int d) {
+        uint8_t here = GetCell(s, x, y);
+        bool atStart = x == s.PlayerX && y == s.PlayerY;
+        if (!atStart && (IsNastyItem(here) || here == Cell::Pit)) return -1;  // only as the goal
+        int nx = x + DirX[d], ny = y + DirY[d];
+        uint8_t t = GetCell(s, nx, ny);
+        if (IsBlockingCell(t) || IsPushableCell(t) || PipeRefusesEntry(t, d) || PipeRefusesExit(here, d)) return -1;
+        bool goal = nx == tx && ny == ty;
+        if (t == Cell::Pit && !rules.pits && !goal) return -1;
+        if (t == Cell::Trap && !rules.traps && !goal) return -1;
+        if (IsNastyItem(t) && !goal) return -1;
+        // A beam may be one that comes and goes: crossed only when nothing
+        // else leads there, and then at a moment when it is off.
+        int step = IsItem(t) && !goal ? 30 : t == Cell::Trap ? 4 : 1;
+        if (GetCellFlags(s, nx, ny) & 0x40) step += 60;
+        return step;
+    };
+    return CheapestWalk(s, tx, ty, stepCost);
 }
 
 int Reverse(int d) { return (d + 2) % 4; }
@@ -323,55 +337,32 @@ std::string BlockReason(const GameState& s, int x, int y, int d) {
     return "";
 }
 
-// Why FindPath finds no way: the cheapest way that may cross anything, and the
-// first cell on it that the walk may not cross.
+// Why FindPath finds no way: the cheapest walk that may cross anything (doors and
+// blocks dearly, walls dearer still), and the first cell on it that FindPath may
+// not cross.
 std::string WhyNoPath(const GameState& s, int tx, int ty, const StepRules& rules) {
     if (IsBlockingCell(GetCell(s, tx, ty))) return "the goal " + CellAt(tx, ty) + " is a " + Named(GetCell(s, tx, ty));
-    constexpr int kNone = 1 << 30;
-    std::vector<int> cost(kGridCells, kNone), from(kGridCells, -1);
-    using Entry = std::pair<int, int>;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
-    int start = s.PlayerX + kGridSize * s.PlayerY;
-    cost[start] = 0;
-    open.push({0, start});
     auto obstacle = [&](int x, int y, int d) -> std::string {
-        uint8_t t = GetCell(s, x + DirX[d], y + DirY[d]);
+        int nx = x + DirX[d], ny = y + DirY[d];
+        uint8_t t = GetCell(s, nx, ny);
         std::string why = BlockReason(s, x, y, d);
         if (!why.empty()) return why;
-        if (IsPushableCell(t)) return "a " + Named(t) + " at " + CellAt(x + DirX[d], y + DirY[d]) + " (go and step push it)";
-        if (t == Cell::Pit && !rules.pits) return "a pit at " + CellAt(x + DirX[d], y + DirY[d]) + " (the option pits crosses it)";
-        if (t == Cell::Trap && !rules.traps) return "a trap at " + CellAt(x + DirX[d], y + DirY[d]) + " (notraps)";
-        if (IsNastyItem(t)) return "the " + Named(t) + " at " + CellAt(x + DirX[d], y + DirY[d]) + ", which go only ends on";
+        if (IsPushableCell(t)) return "a " + Named(t) + " at " + CellAt(nx, ny) + " (push it with step first)";
+        if (t == Cell::Pit && !rules.pits) return "a pit at " + CellAt(nx, ny) + " (the option pits crosses it)";
+        if (t == Cell::Trap && !rules.traps) return "a trap at " + CellAt(nx, ny) + " (notraps)";
+        if (IsNastyItem(t)) return "the " + Named(t) + " at " + CellAt(nx, ny) + ", which go crosses only as its goal";
         return "";
     };
-    while (!open.empty()) {
-        auto [c0, at] = open.top();
-        open.pop();
-        if (c0 != cost[at]) continue;
-        int x = at % kGridSize, y = at / kGridSize;
-        for (int d = 0; d < 4; ++d) {
-            int nx = x + DirX[d], ny = y + DirY[d];
-            if (GetCell(s, nx, ny) == Cell::Outside) continue;
-            bool wall = IsBlockingCell(GetCell(s, nx, ny)) && BlockReason(s, x, y, d).find("door") == std::string::npos;
-            int step = obstacle(x, y, d).empty() ? 1 : wall ? 100000 : 1000;
-            int next = nx + kGridSize * ny;
-            if (c0 + step < cost[next]) {
-                cost[next] = c0 + step;
-                from[next] = at;
-                open.push({cost[next], next});
-            }
-        }
-    }
-    std::vector<int> way;
-    for (int at = tx + kGridSize * ty; at != start && at >= 0; at = from[at]) way.push_back(at);
-    for (auto it = way.rbegin(); it != way.rend(); ++it) {
-        int prev = from[*it];
-        int dx = *it % kGridSize - prev % kGridSize, dy = *it / kGridSize - prev / kGridSize;
-        for (int d = 0; d < 4; ++d)
-            if (DirX[d] == dx && DirY[d] == dy) {
-                std::string why = obstacle(prev % kGridSize, prev / kGridSize, d);
-                if (!why.empty()) return why;
-            }
+    auto stepCost = [&](int x, int y, int d) {
+        if (obstacle(x, y, d).empty()) return 1;
+        bool door = BlockReason(s, x, y, d).find("door") != std::string::npos;
+        return IsBlockingCell(GetCell(s, x + DirX[d], y + DirY[d])) && !door ? 100000 : 1000;
+    };
+    int x = s.PlayerX, y = s.PlayerY;
+    for (int d : CheapestWalk(s, tx, ty, stepCost)) {
+        if (std::string why = obstacle(x, y, d); !why.empty()) return why;
+        x += DirX[d];
+        y += DirY[d];
     }
     return "";
 }
