@@ -19,6 +19,7 @@
 #include "app/options.h"
 #include "app/settings.h"
 #include "replay/playback.h"
+#include "app/try_level.h"
 #include "sdl/sdl_host.h"
 #include "sdl/sdl_present.h"
 
@@ -114,6 +115,8 @@ int main(int argc, char** argv) {
             frmMain->State.FullScreenOption = options->FullScreen;
             if (options->Captions) frmMain->State.Captions = 1;
             host->RunHandler([&] { frmMain->FormCreate(); });
+            if (!options->Level.empty())
+                host->RunHandler([&] { orvel::StartTryLevel(frmMain->State, options->Level); });
             std::string watchError = options->Replay.empty() ? "" : orvel::WatchReplayFile(frmMain->State, options->Replay);
             if (watchError.empty())
                 host->Run(*frmMain);

@@ -177,6 +177,7 @@ struct GameState {
     std::array<int32_t, 16> LevelSizes{};
     std::array<int32_t, 16> LevelCodes{};
     std::string UserLevelName;  // at most 32 characters
+    std::string TryLevelPath;   // orvel --level FILE: the level file tried, read afresh on every load; else empty
     std::string LevelTitle;     // at most 255 characters
     std::array<std::string, 16> LevelTexts;
     uint8_t MusicNo = 0;

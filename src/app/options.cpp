@@ -29,7 +29,7 @@ std::string TakeFile(std::string& field, const std::string& value) {
     return "";
 }
 
-constexpr std::array<OptionRow, 9> kOptions = {{
+constexpr std::array<OptionRow, 10> kOptions = {{
     {"--help", "-h", nullptr, "show this help and where the files are",
      [](Options& o, const std::string&) { o.Help = true; return std::string(); }},
     {"--version", nullptr, nullptr, "show the version",
@@ -45,6 +45,8 @@ constexpr std::array<OptionRow, 9> kOptions = {{
      [](Options& o, const std::string& v) { return TakeFolder(o.Dir, v); }},
     {"--data", nullptr, "DIR", "read the game data from DIR",
      [](Options& o, const std::string& v) { return TakeFolder(o.Data, v); }},
+    {"--level", nullptr, "FILE", "play a level (.lvl source or .map) at once; F5 reads it again",
+     [](Options& o, const std::string& v) { return TakeFile(o.Level, v); }},
     {"--replay", nullptr, "FILE", "watch a recorded run, then quit",
      [](Options& o, const std::string& v) { return TakeFile(o.Replay, v); }},
 }};

@@ -21,6 +21,7 @@ struct Options {
     std::string Dir;                 // --dir DIR: one folder for every file
     std::string Data;                // --data DIR: the game data
     std::string Replay;              // --replay FILE: only watch that replay
+    std::string Level;               // --level FILE: play that level source or .map at once
 };
 
 inline constexpr int32_t kMaxScaleOption = 16;

@@ -9,6 +9,7 @@
 #include "app/folders.h"
 #include "app/game_state.h"
 #include "app/random.h"
+#include "app/try_level.h"
 #include "data/codes.h"
 #include "data/level_record.h"
 #include "world/actors.h"
@@ -23,10 +24,22 @@ constexpr const char* kPackFile = "orvel.003";
 
 bool IsPackLevel(const GameState& state) { return state.LevelNumber < kPackLevels; }
 
+// A level file's bytes from `offset` on. A tried level file (orvel --level) may
+// be a source: it reads as the record it builds, or as nothing when it has errors.
+std::optional<std::vector<uint8_t>> ReadLevelBytes(const GameState& state, int64_t offset, size_t maxBytes) {
+    if (!PlayingTryLevel(state)) return ReadFileBytes(LevelFileName(state), offset, maxBytes);
+    LevelFile file = ReadLevelFile(state.TryLevelPath);
+    if (!file.Record) return std::nullopt;
+    std::vector<uint8_t> bytes = SerializeLevelRecord(*file.Record);
+    size_t from = std::min(bytes.size(), static_cast<size_t>(std::max<int64_t>(offset, 0)));
+    return std::vector<uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                                bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), from + maxBytes)));
+}
+
 // A missing file is tried once more before the level gives up on it.
-std::optional<std::vector<uint8_t>> ReadTwice(const std::string& path, int64_t offset, size_t maxBytes) {
-    auto bytes = ReadFileBytes(path, offset, maxBytes);
-    if (!bytes) bytes = ReadFileBytes(path, offset, maxBytes);
+std::optional<std::vector<uint8_t>> ReadTwice(const GameState& state, int64_t offset, size_t maxBytes) {
+    auto bytes = ReadLevelBytes(state, offset, maxBytes);
+    if (!bytes) bytes = ReadLevelBytes(state, offset, maxBytes);
     return bytes;
 }
 
@@ -91,6 +104,7 @@ void MarkBeams(GameState& state) {
 }  // namespace
 
 std::string LevelFileName(const GameState& state) {
+    if (PlayingTryLevel(state)) return state.TryLevelPath;
     return IsPackLevel(state) ? DataFile(state, kPackFile) : UserLevelFile(state, state.UserLevelName);
 }
 
@@ -99,7 +113,7 @@ void LoadLevel(GameState& state) {
     // its offset (the file opened twice at most), and an unreadable one leaves the
     // level cleared.
     if (IsPackLevel(state)) state.UserLevelName = "level" + std::to_string(state.LevelNumber) + ".map";
-    auto bytes = ReadTwice(LevelFileName(state), LevelOffset(state), kMaxRecordSize);
+    auto bytes = ReadTwice(state, LevelOffset(state), kMaxRecordSize);
     if (!bytes) {
         ClearLevel(state);
         return;
@@ -167,7 +181,7 @@ int32_t RestoreLevelTexts(GameState& state) {
 int32_t ReadLevelTitle(GameState& state) {
     // An unreadable file shows no title rather than the previous level's.
     state.LevelTitle.clear();
-    auto bytes = ReadFileBytes(LevelFileName(state), int64_t{LevelOffset(state)} + kTitleOffset, 256);
+    auto bytes = ReadLevelBytes(state, int64_t{LevelOffset(state)} + kTitleOffset, 256);
     if (!bytes) return -1;
     ByteReader in(*bytes);
     state.LevelTitle = in.Chars(in.U8());

@@ -222,16 +222,35 @@ private:
             uint32_t w = body[i];
             int op = (w >> 24) & 63;
             bool reg = w & 0x00200000;
+            if (op == 61 && !reg) EraseReach(i, w & 0xFFFF);
             if (op != 1 && op != 59) continue;
             if (reg) {
                 WordIssue(true, i, "a jump to a register's value: make sure every pass still ends");
                 continue;
             }
             int64_t target = op == 59 ? int64_t{w & 0xFFFF} + 1 : int64_t(i) + 2 + static_cast<int16_t>(w & 0xFFFF);
+            // The end marker just past the last instruction is a stop, and a fine target.
+            int64_t last = static_cast<int64_t>(body.size()) + 1;
+            if (target < 1 || target > last) {
+                WordIssue(false, i, "a jump to " + std::to_string(target) + ", outside the program (1.." +
+                                        std::to_string(last) + "): the pass ends there as at a stop");
+                continue;
+            }
             if (target <= static_cast<int64_t>(i) + 1)
-                WordIssue(true, i, "a backward jump: the script runs every tick and a pass that never reaches a stop "
-                                   "hangs the game");
+                WordIssue(true, i, "a backward jump: make sure every pass reaches a stop (a loop that does not is cut "
+                                   "off after 65536 instructions, every tick, and nothing after it runs)");
         }
+    }
+
+    // erase N at index i + 1 overwrites the N instructions before it and itself;
+    // the count is taken modulo 1024.
+    void EraseReach(size_t i, uint32_t count) {
+        if (count > 1023)
+            WordIssue(false, i, "erase " + std::to_string(count) + ": the count is taken modulo 1024, so it erases " +
+                                    std::to_string(count & 0x3FF) + " instructions back");
+        else if (count > i + 1)
+            WordIssue(false, i, "erase " + std::to_string(count) + " reaches back past the program's start: "
+                                    "instruction " + std::to_string(i + 1) + " has " + std::to_string(i) + " before it");
     }
 
     const LevelRecord& r_;
@@ -245,17 +264,37 @@ std::vector<Diagnostic> CheckLevel(const LevelRecord& record, const SourcePositi
     return Checker(record, where).Run();
 }
 
-std::vector<std::pair<size_t, Diagnostic>> CheckPackCodes(const std::vector<PackMember>& levels) {
+std::vector<std::pair<size_t, Diagnostic>> CheckCodes(const std::vector<CodeHolder>& levels) {
+    // 1. The search order: pack levels from 15 down, then files by name.
+    std::vector<size_t> order(levels.size());
+    for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+    auto before = [&](size_t a, size_t b) {
+        const CodeHolder &x = levels[a], &y = levels[b];
+        if ((x.PackLevel >= 0) != (y.PackLevel >= 0)) return x.PackLevel >= 0;
+        return x.PackLevel >= 0 ? x.PackLevel > y.PackLevel : x.FileName < y.FileName;
+    };
+    std::stable_sort(order.begin(), order.end(), before);
+    // 2. The first level with a code is the one found; every later one is hidden.
     std::vector<std::pair<size_t, Diagnostic>> out;
-    std::map<uint32_t, size_t> seen;
-    for (size_t k = 0; k < levels.size(); ++k) {
-        uint32_t code = levels[k].Record->Code;
-        auto [it, fresh] = seen.emplace(code, k);
-        if (fresh) continue;
-        out.push_back({k, {levels[k].CodeLine, 0,
-                           "level " + std::to_string(k) + " has the same code as level " + std::to_string(it->second) +
-                               " (" + levels[it->second].Name + "); typing it starts level " + std::to_string(k),
-                           false}});
+    std::map<uint32_t, size_t> found;
+    for (size_t k : order) {
+        const CodeHolder& level = levels[k];
+        auto [it, first] = found.emplace(level.Code, k);
+        if (first) continue;
+        const CodeHolder& winner = levels[it->second];
+        std::string code = level.Code < kCodeValues ? CodeText(static_cast<int32_t>(level.Code))
+                                                    : "value " + std::to_string(level.Code);
+        if (level.Checked) {
+            std::string hidden = level.PackLevel >= 0 ? "typing it starts level " + std::to_string(winner.PackLevel) +
+                                                            ", never level " + std::to_string(level.PackLevel)
+                                                      : "this level can never be reached";
+            out.push_back({k, {level.CodeLine, 0, "code " + code + " belongs to " + winner.Name + ": " + hidden, false}});
+        } else if (winner.Checked) {
+            out.push_back({it->second, {winner.CodeLine, 0,
+                                        "code " + code + " is also the code of " + level.Name +
+                                            ", which the code search then never reaches",
+                                        false}});
+        }
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #include "data/level_source.h"
 
 #include <cctype>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -137,11 +138,49 @@ std::vector<Token> Tokens(std::string_view line) {
     return out;
 }
 
+// The words that begin a line outside the sections.
+constexpr std::string_view kKeywords[] = {"title", "code", "time", "health", "energy", "zoom", "par", "music",
+                                          "done-music", "legend", "map", "actor", "text", "script", "trailer", "end"};
+
+// Letters to change, add or remove to make `a` into `b`.
+size_t EditDistance(std::string_view a, std::string_view b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// The keyword `word` is most likely a misspelling of (two letters off at most), or "".
+std::string_view NearestKeyword(std::string_view word) {
+    std::string lower(word);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string_view best;
+    size_t bestDistance = 3;
+    for (std::string_view k : kKeywords) {
+        size_t d = EditDistance(lower, k);
+        if (d < bestDistance && d < k.size()) {
+            best = k;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
 // ---- Parser ----
 
 class SourceParser {
 public:
     explicit SourceParser(std::string_view text) {
+        // Some editors begin UTF-8 files with a byte-order mark; it is no part of the level.
+        if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
         size_t start = 0;
         while (start <= text.size()) {
             size_t end = text.find('\n', start);
@@ -163,15 +202,16 @@ public:
             case Section::Legend: LegendLine(line); break;
             case Section::Map: MapLine(line); break;
             case Section::Script: ScriptLine(line); break;
+            case Section::Unknown: UnknownSectionLine(line); break;
             }
         }
-        if (section_ != Section::Top) Error(sectionLine_, 0, "this section has no 'end'");
+        if (section_ != Section::Top && section_ != Section::Unknown) Error(sectionLine_, 0, "this section has no 'end'");
         Finish();
         return std::move(out_);
     }
 
 private:
-    enum class Section { Top, Legend, Map, Script };
+    enum class Section { Top, Legend, Map, Script, Unknown };
 
     std::string_view Line() const { return lines_[lineNo_ - 1]; }
 
@@ -245,9 +285,53 @@ private:
             if (key == "done-music") r.DoneMusicNo = static_cast<uint8_t>(*v);
             return;
         }
-        ErrorAt(tokens[0].Offset, "unknown line '" + std::string(key) +
-                                      "'; expected title, code, time, health, energy, zoom, par, music, done-music, "
-                                      "legend, map, actor, text, script or trailer");
+        UnknownLine(tokens);
+    }
+
+    // A misspelt keyword is reported once: when it stands alone on its line it
+    // opened a section, whose lines up to 'end' (or the next keyword) are skipped.
+    void UnknownLine(const std::vector<Token>& tokens) {
+        std::string key(tokens[0].Text);
+        std::string_view near = NearestKeyword(key);
+        ErrorAt(tokens[0].Offset, "unknown line '" + key + "'" +
+                                      (near.empty() ? "; expected title, code, time, health, energy, zoom, par, music, "
+                                                      "done-music, legend, map, actor, text, script or trailer"
+                                                    : "; did you mean '" + std::string(near) + "'?"));
+        if (tokens.size() == 1) {
+            section_ = Section::Unknown;
+            sectionLine_ = lineNo_;
+        }
+    }
+
+    void UnknownSectionLine(std::string_view raw) {
+        if (IsEnd(raw)) {
+            section_ = Section::Top;
+        } else if (IsKeywordLine(raw)) {
+            section_ = Section::Top;
+            TopLine(raw);
+        }
+    }
+
+    // A line that begins with a top-level keyword (and is no constant definition
+    // 'time = 5' or label 'map:' of a script).
+    static bool IsKeywordLine(std::string_view raw) {
+        std::vector<Token> tokens = Tokens(raw.substr(0, CommentStart(raw, true)));
+        if (tokens.empty()) return false;
+        if (tokens.size() > 1 && tokens[1].Text.front() == '=') return false;
+        for (std::string_view k : kKeywords)
+            if (tokens[0].Text == k) return true;
+        return false;
+    }
+
+    // A section that lacks its 'end' runs into the next keyword line: one message
+    // there, and the line is read as what it is.
+    bool SectionRanOn(std::string_view raw, const char* name) {
+        if (!IsKeywordLine(raw)) return false;
+        Error(lineNo_, 1, std::string("the ") + name + " (line " + std::to_string(sectionLine_) +
+                              ") has no 'end' before this line");
+        section_ = Section::Top;
+        TopLine(raw);
+        return true;
     }
 
     bool FirstTime(int& where, const Token& key) {
@@ -427,6 +511,9 @@ private:
             Token value{t.substr(eq + 1), tokens[i].Offset + eq + 1};
             if (key == "dir") {
                 auto d = DirectionByName(value.Text);
+                if (!d && !ParseNumber(value.Text))
+                    return ErrorAt(value.Offset, "unknown direction '" + std::string(value.Text) +
+                                                     "'; write Up, Right, Down, Left or a number 0..3");
                 if (!d) {
                     auto n = Number(value, 0, 3);
                     if (!n) return;
@@ -489,6 +576,7 @@ private:
             section_ = Section::Top;
             return;
         }
+        if (SectionRanOn(raw, "legend")) return;
         std::string_view line = TrimView(raw.substr(0, CommentStart(raw, false)));
         if (line.empty()) return;
         size_t i = 0;
@@ -517,6 +605,7 @@ private:
             section_ = Section::Top;
             return;
         }
+        if (SectionRanOn(raw, "map")) return;
         std::string_view body = raw.substr(0, CommentStart(raw, false));
         std::string_view row = TrimView(body);
         if (row.empty()) return;
@@ -610,6 +699,15 @@ std::string_view DefaultCellChar(uint8_t type) {
 }
 
 ParsedSource ParseLevelSource(std::string_view text) { return SourceParser(text).Run(); }
+
+bool LooksLikeLevelSource(std::string_view bytes) {
+    if (bytes.empty()) return false;
+    for (char ch : bytes) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return false;
+    }
+    return true;
+}
 
 std::string QuoteSourceString(std::string_view bytes) {
     std::string out = "\"";

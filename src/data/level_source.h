@@ -32,6 +32,11 @@ struct ParsedSource {
 
 ParsedSource ParseLevelSource(std::string_view text);
 
+// Whether a file's bytes are text (a level source) rather than a binary level
+// record: no control bytes but tab and line ends. Every record holds some, if
+// only in its zero cells and fields.
+bool LooksLikeLevelSource(std::string_view bytes);
+
 // The source text of a record; parsing it gives the record back.
 std::string WriteLevelSource(const LevelRecord& record);
 

@@ -541,7 +541,9 @@ private:
     void EmitInstruction(const Statement& s) {
         size_t errors = result_.Errors.size();
         std::optional<uint32_t> word = Translate(s);
-        if (!word || result_.Errors.size() != errors) word = 0;
+        bool failed = !word || result_.Errors.size() != errors;
+        if (failed) word = 0;
+        failed_.push_back(failed);
         result_.Words.push_back(*word);
         result_.WordLines.push_back(s.Line);
     }
@@ -685,8 +687,10 @@ private:
                   "the script has " + std::to_string(w.size()) + " instructions; at most 1023 are loaded");
             return;
         }
+        // A word that did not assemble stands as 0 but is no stop: its error is told already.
+        auto stop = [&](size_t i) { return w[i] == 0 && !failed_[i]; };
         for (size_t i = 0; i + 1 < w.size(); ++i) {
-            if (w[i] == 0 && (i == 0 || w[i - 1] == 0)) {
+            if (stop(i) && (i == 0 || stop(i - 1))) {
                 Error(result_.WordLines[i + 1], 0,
                       i == 0 ? "the script ends at its first instruction 'stop'; nothing after it is loaded"
                              : "two stops in a row end the script; nothing after them is loaded");
@@ -700,6 +704,7 @@ private:
     std::map<std::string, int> labels_;
     std::map<std::string, Constant> constants_;
     AssembledScript result_;
+    std::vector<bool> failed_;  // per word: it had an error
 };
 
 }  // namespace

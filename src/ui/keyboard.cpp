@@ -3,6 +3,7 @@
 #include "app/game_state.h"
 #include "app/main_window.h"
 #include "app/screens.h"
+#include "app/try_level.h"
 
 namespace orvel {
 
@@ -11,6 +12,7 @@ void HandleKeyDown(GameState& state, uint16_t& key, uint8_t shift) {
         ToggleFullScreen(state);
         return;
     }
+    if (TryLevelKey(state, key)) return;
     if (state.Screen == ScreenId::Play)
         PlayKeyDown(state, key, shift);
     else

@@ -20,10 +20,12 @@ done
 cmp -s "$work/orvel.003" "$work/again.003" || fail "the rebuilt pack differs"
 
 # One level: source -> .map -> source -> .map.
-"$tool" build "$levels/level00.lvl" -o "$work/t.map" || fail "building a .map"
+# (a copy of a pack level: the code search is left out with a data folder that is not there)
+"$tool" build --data "$work/none" "$levels/level00.lvl" -o "$work/t.map" || fail "building a .map"
 "$tool" dump "$work/t.map" > "$work/t.lvl" || fail "dumping a .map"
-"$tool" build "$work/t.lvl" -o "$work/t2.map" || fail "building the dump"
-cmp -s "$work/t.map" "$work/t2.map" || fail "the rebuilt .map differs"
+mkdir "$work/again"  # beside t.map, a second level with its code would be an error
+"$tool" build --data "$work/none" "$work/t.lvl" -o "$work/again/t.map" || fail "building the dump"
+cmp -s "$work/t.map" "$work/again/t.map" || fail "the rebuilt .map differs"
 
 # A broken source: a message with file, line and column, status 1, the old output kept.
 sed 's/^par .*/par lots/' "$levels/level00.lvl" > "$work/bad.lvl"

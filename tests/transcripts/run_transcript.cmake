@@ -41,6 +41,10 @@ endforeach()
 execute_process(COMMAND ${SIM} --dir ${game_dir} ${SCRIPT}
   RESULT_VARIABLE status OUTPUT_VARIABLE actual_out ERROR_VARIABLE actual_err)
 
+# Scripts without "#! data" run in a folder without game data on purpose:
+# orvel-sim's warning about it is no part of what they test.
+string(REGEX REPLACE "orvel-sim: warning: [^\n]* holds no game data[^\n]*\n" "" actual_err "${actual_err}")
+
 # 3. Compare.
 set(expected_out "")
 if(EXISTS ${expected_base}.out)

@@ -75,17 +75,106 @@ TEST(LevelCheck, ReportsWhatBreaksALevelAndWhatADesignerShouldKnow) {
     }
 }
 
-TEST(LevelCheck, LevelsSharingACodeHideOneAnother) {
-    LevelRecord a, b, c;
-    a.Code = 5;
-    b.Code = 6;
-    c.Code = 5;
-    auto found = CheckPackCodes({{"a", &a, 2}, {"b", &b, 0}, {"c", &c, 7}});
+// Every message a source gives, from reading it and (when it reads) from the checks.
+std::vector<Diagnostic> AllMessages(const std::string& source) {
+    ParsedSource p = ParseLevelSource(source);
+    if (!p.Errors.empty()) return p.Errors;
+    return CheckLevel(p.Record, &p.Where);
+}
+
+// The usual mistakes of a designer, each told once, at its cause, and nothing more.
+TEST(LevelCheck, EachMistakeGivesOneMessageAtItsCause) {
+    const std::string clean = Level("");
+    auto without = [&](const std::string& from, const std::string& to) {
+        std::string s = clean;
+        return s.replace(s.find(from), from.size(), to);
+    };
+    const std::string script = "script\n        mov R1, 5\n        mov R2, 6\n        stop\nend\n";
+    struct Case {
+        std::string source;
+        int line;
+        const char* message;  // nullptr: no message at all
+    };
+    const Case cases[] = {
+        // The map's 'end' forgotten: one message where the next part begins.
+        {without("#############################\nend\n", "#############################\n"), 40,
+         "the map (line 10) has no 'end' before this line"},
+        // A misspelt section name: its lines up to 'end' are not read one by one.
+        {Level("scirpt\n        mov R1, 5\n        add R1, 2\nloop:   jmp loop\nend\n"), 43,
+         "unknown line 'scirpt'; did you mean 'script'?"},
+        {Level("helth 200\n"), 43, "unknown line 'helth'; did you mean 'health'?"},
+        // An unknown name in the first instruction is that, not an early end of the script.
+        {Level("script\n        mov R1, DOOR_X\n        stop\nend\n"), 44, "unknown name 'DOOR_X'"},
+        // An editor's byte-order mark is no part of the level.
+        {"\xEF\xBB\xBF" + clean, 0, nullptr},
+        {Level("actor Roamer 3 2 dir=Lft\n"), 43, "unknown direction 'Lft'; write Up, Right, Down, Left or a number 0..3"},
+        {Level("script\n        jmp 2000\nend\n"), 44, "a jump to 2000, outside the program (1..3)"},
+        {Level("script\n        mov R1, 5\n        jmp 500\n        stop\nend\n"), 45,
+         "a jump to 500, outside the program (1..4)"},
+        {Level("script\nback:   jr back2\nend\n"), 44, "unknown name 'back2'"},
+        {Level("script\n        erase 2000\n        stop\nend\n"), 44, "the count is taken modulo 1024"},
+        {Level("script\n        mov R1, 5\n        erase 3\n        stop\nend\n"), 45,
+         "erase 3 reaches back past the program's start: instruction 2 has 1 before it"},
+        {Level(script), 0, nullptr},
+        // What build used to write without a word.
+        {without("#@....A", "#.....A"), 0, "the level has no Start cell"},
+        {without(".....>#", "......#"), 0, "the level has no Exit cell"},
+        {without("health 250", "health 0"), 4, "health 0: the hero starts dead"},
+        {Level("actor Roamer 30 2\n"), 43, "actor 1: Roamer at (30, 2) is off the grid"},
+        {without("A.....a", "A......"), 12, "teleport 'A' has no partner 'a'"},
+    };
+    for (const Case& c : cases) {
+        std::vector<Diagnostic> found = AllMessages(c.source);
+        std::string all;
+        for (const Diagnostic& d : found) all += "\n  " + std::to_string(d.Line) + ": " + d.Message;
+        if (!c.message) {
+            EXPECT_TRUE(found.empty()) << "expected nothing, found:" << all;
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u) << c.message << "; found:" << all;
+        EXPECT_NE(found[0].Message.find(c.message), std::string::npos) << c.message << "; found:" << all;
+        EXPECT_EQ(found[0].Line, c.line) << c.message;
+        EXPECT_FALSE(found[0].Warning) << c.message;
+    }
+}
+
+// The code search: the pack first (a higher level winning), then the files by name.
+TEST(LevelCheck, ACodeTakenBeforeHidesTheLevelInBothDirections) {
+    auto pack = [](int k, uint32_t code) { return CodeHolder{"pack level " + std::to_string(k), code, k, "", false, 0}; };
+    auto file = [](const std::string& name, uint32_t code, bool checked) {
+        return CodeHolder{name, code, -1, name, checked, checked ? 2 : 0};
+    };
+    struct Case {
+        std::vector<CodeHolder> levels;
+        size_t at;  // the checked level told about; SIZE_MAX: nothing
+        const char* message;
+    };
+    const Case cases[] = {
+        {{pack(2, 7), pack(3, 5), file("mine.map", 5, true)}, 2, "code FAAA belongs to pack level 3: this level can never be reached"},
+        {{file("a.map", 5, false), file("mine.map", 5, true)}, 1, "code FAAA belongs to a.map: this level can never be reached"},
+        {{file("mine.map", 5, true), file("z.map", 5, false)}, 0, "code FAAA is also the code of z.map, which the code search then never reaches"},
+        {{file("mine.map", 5, true), file("z.map", 6, false), pack(1, 7)}, SIZE_MAX, nullptr},
+        {{pack(3, 5), pack(9, 5)}, SIZE_MAX, nullptr},  // neither checked
+    };
+    for (const Case& c : cases) {
+        auto found = CheckCodes(c.levels);
+        if (!c.message) {
+            EXPECT_TRUE(found.empty()) << found[0].second.Message;
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u) << c.message;
+        EXPECT_EQ(found[0].first, c.at);
+        EXPECT_EQ(found[0].second.Message, c.message);
+        EXPECT_EQ(found[0].second.Line, 2);
+        EXPECT_FALSE(found[0].second.Warning);
+    }
+    // Two pack levels checked together: the higher one is typed, the lower only played.
+    CodeHolder three = pack(3, 5), nine = pack(9, 5);
+    three.Checked = nine.Checked = true;
+    auto found = CheckCodes({three, nine});
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].first, 2u);
-    EXPECT_EQ(found[0].second.Line, 7);
-    EXPECT_FALSE(found[0].second.Warning);
-    EXPECT_NE(found[0].second.Message.find("same code as level 0 (a)"), std::string::npos);
+    EXPECT_EQ(found[0].first, 0u);
+    EXPECT_EQ(found[0].second.Message, "code FAAA belongs to pack level 9: typing it starts level 9, never level 3");
 }
 
 }  // namespace

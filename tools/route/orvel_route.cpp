@@ -26,6 +26,7 @@
 #include "data/level_names.h"
 #include "host/headless_host.h"
 #include "sim/fields.h"
+#include "sim/game_dir.h"
 #include "sim/keys.h"
 #include "world/map.h"
 
@@ -234,9 +235,11 @@ bool PipeRefusesExit(uint8_t t, int d) {
     return t == sets[d][0] || t == sets[d][1] || t == sets[d][2];
 }
 
-// The cheapest walk from the hero to (tx, ty) over cells a plain step enters
-// without side effects; items, traps and the like only when nothing else goes.
-std::vector<int> FindPath(const GameState& s, int tx, int ty, const StepRules& rules) {
+// The cheapest walk from the hero to (tx, ty), as directions: `stepCost(x, y, d)`
+// is what the step from (x, y) in direction d costs, or -1 where it may not go.
+// Empty when (tx, ty) cannot be reached.
+template <class StepCost>
+std::vector<int> CheapestWalk(const GameState& s, int tx, int ty, StepCost stepCost) {
     constexpr int kNone = 1 << 30;
     std::vector<int> cost(kGridCells, kNone), from(kGridCells, -1);
     using Entry = std::pair<int, int>;
@@ -250,21 +253,10 @@ std::vector<int> FindPath(const GameState& s, int tx, int ty, const StepRules& r
         if (c0 != cost[at]) continue;
         int x = at % kGridSize, y = at / kGridSize;
         if (x == tx && y == ty) break;
-        uint8_t here = GetCell(s, x, y);
-        if (at != start && (IsNastyItem(here) || here == Cell::Pit)) continue;  // only as the goal
         for (int d = 0; d < 4; ++d) {
             int nx = x + DirX[d], ny = y + DirY[d];
-            uint8_t t = GetCell(s, nx, ny);
-            if (IsBlockingCell(t) || IsPushableCell(t) || PipeRefusesEntry(t, d) || PipeRefusesExit(here, d))
-                continue;
-            bool goal = nx == tx && ny == ty;
-            if (t == Cell::Pit && !rules.pits && !goal) continue;
-            if (t == Cell::Trap && !rules.traps && !goal) continue;
-            if (IsNastyItem(t) && !goal) continue;
-            // A beam may be one that comes and goes: crossed only when nothing
-            // else leads there, and then at a moment when it is off.
-            int step = IsItem(t) && !goal ? 30 : t == Cell::Trap ? 4 : 1;
-            if (GetCellFlags(s, nx, ny) & 0x40) step += 60;
+            int step = GetCell(s, nx, ny) == Cell::Outside ? -1 : stepCost(x, y, d);
+            if (step < 0) continue;
             int next = nx + kGridSize * ny;
             if (c0 + step < cost[next]) {
                 cost[next] = c0 + step;
@@ -274,7 +266,7 @@ std::vector<int> FindPath(const GameState& s, int tx, int ty, const StepRules& r
         }
     }
     int goal = tx + kGridSize * ty;
-    if (cost[goal] == kNone) return {};
+    if (goal < 0 || goal >= kGridCells || cost[goal] == kNone) return {};
     std::vector<int> dirs;
     for (int at = goal; at != start; at = from[at]) {
         int prev = from[at];
@@ -286,7 +278,94 @@ std::vector<int> FindPath(const GameState& s, int tx, int ty, const StepRules& r
     return dirs;
 }
 
+// The cheapest walk from the hero to (tx, ty) over cells a plain step enters
+// without side effects; items, traps and the like only when nothing else goes.
+std::vector<int> FindPath(const GameState& s, int tx, int ty, const StepRules& rules) {
+    auto stepCost = [&](int x, int y, int d) {
+        uint8_t here = GetCell(s, x, y);
+        bool atStart = x == s.PlayerX && y == s.PlayerY;
+        if (!atStart && (IsNastyItem(here) || here == Cell::Pit)) return -1;  // only as the goal
+        int nx = x + DirX[d], ny = y + DirY[d];
+        uint8_t t = GetCell(s, nx, ny);
+        if (IsBlockingCell(t) || IsPushableCell(t) || PipeRefusesEntry(t, d) || PipeRefusesExit(here, d)) return -1;
+        bool goal = nx == tx && ny == ty;
+        if (t == Cell::Pit && !rules.pits && !goal) return -1;
+        if (t == Cell::Trap && !rules.traps && !goal) return -1;
+        if (IsNastyItem(t) && !goal) return -1;
+        // A beam may be one that comes and goes: crossed only when nothing
+        // else leads there, and then at a moment when it is off.
+        int step = IsItem(t) && !goal ? 30 : t == Cell::Trap ? 4 : 1;
+        if (GetCellFlags(s, nx, ny) & 0x40) step += 60;
+        return step;
+    };
+    return CheapestWalk(s, tx, ty, stepCost);
+}
+
 int Reverse(int d) { return (d + 2) % 4; }
+
+std::string CellAt(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+
+std::string Named(uint8_t c) {
+    std::string_view name = CellName(c);
+    return name.empty() ? "cell type " + std::to_string(c) : std::string(name);
+}
+
+// Why a step from (x, y) in direction d goes nowhere, as the game decides it; ""
+// when nothing in the cells stops it (a monster, a beam or the timing may).
+std::string BlockReason(const GameState& s, int x, int y, int d) {
+    int x1 = x + DirX[d], y1 = y + DirY[d];
+    uint8_t here = GetCell(s, x, y), ahead = GetCell(s, x1, y1);
+    if (PipeRefusesExit(here, d)) return "the pipe at " + CellAt(x, y) + " does not lead " + kDirKeys[d];
+    if (PipeRefusesEntry(ahead, d)) return "the pipe at " + CellAt(x1, y1) + " is not entered from this side";
+    static constexpr struct { uint8_t door1, door2; uint32_t key; const char* colour; } kDoors[] = {
+        {Cell::CyanDoor, Cell::CyanDoor2, Flag::CyanKey, "cyan"},
+        {Cell::MagentaDoor, Cell::MagentaDoor2, Flag::MagentaKey, "magenta"},
+        {Cell::YellowDoor, Cell::YellowDoor2, Flag::YellowKey, "yellow"}};
+    for (const auto& door : kDoors)
+        if (ahead == door.door1 || ahead == door.door2)
+            return std::string("a closed ") + door.colour + " door at " + CellAt(x1, y1) +
+                   ((s.GameFlags & door.key) ? " (the hero holds its key: walking into it opens it)"
+                                             : " and the hero holds no " + std::string(door.colour) + " key");
+    if (ahead == Cell::Outside) return "the edge of the map";
+    if (IsBlockingCell(ahead)) return "a " + Named(ahead) + " at " + CellAt(x1, y1);
+    if (IsPushableCell(ahead)) {
+        uint8_t behind = GetCell(s, x1 + DirX[d], y1 + DirY[d]);
+        if (behind != Cell::Floor && behind != Cell::Pit)
+            return "a " + Named(ahead) + " at " + CellAt(x1, y1) + " cannot be pushed: " +
+                   (behind == Cell::Outside ? std::string("the map's edge") : "a " + Named(behind)) + " behind it";
+    }
+    return "";
+}
+
+// Why FindPath finds no way: the cheapest walk that may cross anything (doors and
+// blocks dearly, walls dearer still), and the first cell on it that FindPath may
+// not cross.
+std::string WhyNoPath(const GameState& s, int tx, int ty, const StepRules& rules) {
+    if (IsBlockingCell(GetCell(s, tx, ty))) return "the goal " + CellAt(tx, ty) + " is a " + Named(GetCell(s, tx, ty));
+    auto obstacle = [&](int x, int y, int d) -> std::string {
+        int nx = x + DirX[d], ny = y + DirY[d];
+        uint8_t t = GetCell(s, nx, ny);
+        std::string why = BlockReason(s, x, y, d);
+        if (!why.empty()) return why;
+        if (IsPushableCell(t)) return "a " + Named(t) + " at " + CellAt(nx, ny) + " (push it with step first)";
+        if (t == Cell::Pit && !rules.pits) return "a pit at " + CellAt(nx, ny) + " (the option pits crosses it)";
+        if (t == Cell::Trap && !rules.traps) return "a trap at " + CellAt(nx, ny) + " (notraps)";
+        if (IsNastyItem(t)) return "the " + Named(t) + " at " + CellAt(nx, ny) + ", which go crosses only as its goal";
+        return "";
+    };
+    auto stepCost = [&](int x, int y, int d) {
+        if (obstacle(x, y, d).empty()) return 1;
+        bool door = BlockReason(s, x, y, d).find("door") != std::string::npos;
+        return IsBlockingCell(GetCell(s, x + DirX[d], y + DirY[d])) && !door ? 100000 : 1000;
+    };
+    int x = s.PlayerX, y = s.PlayerY;
+    for (int d : CheapestWalk(s, tx, ty, stepCost)) {
+        if (std::string why = obstacle(x, y, d); !why.empty()) return why;
+        x += DirX[d];
+        y += DirY[d];
+    }
+    return "";
+}
 
 // One arrow key once the hero may move, then the ticks until he may move
 // again. Returns false when the key did not do what the route meant.
@@ -325,6 +404,7 @@ void RunSteps(Player& p, const std::vector<int>& dirs, const StepRules& rules, b
     std::vector<std::unique_ptr<Snapshot>> snaps;
     std::vector<long> ticksAt;
     std::vector<int> waits(dirs.size(), 0);
+    std::vector<std::string> blocked(dirs.size());  // why every try of a step so far went nowhere
     snaps.push_back(p.Take());
     ticksAt.push_back(p.Ticks());
     size_t i = 0;
@@ -333,14 +413,18 @@ void RunSteps(Player& p, const std::vector<int>& dirs, const StepRules& rules, b
         if (++attempts > 200000) throw RouteError("no safe timing found (too many attempts)");
         p.Restore(*snaps[i], ticksAt[i]);
         bool ok = false;
+        std::string why;
         try {
             p.Tick(waits[i]);
+            int x = p.S().PlayerX, y = p.S().PlayerY;
             bool stepped = OneStep(p, dirs[i], mustMove);
             ok = stepped && !Hurt(snaps[i]->state, p.S(), rules);
+            if (!stepped && p.S().PlayerX == x && p.S().PlayerY == y) why = BlockReason(p.S(), x, y, dirs[i]);
             if (p.explain) ExplainTry(snaps[i]->state, p.S(), i, waits[i], stepped);
         } catch (const RouteError&) {
             ok = false;
         }
+        if (!ok) blocked[i] = (waits[i] == 0 || !blocked[i].empty()) ? why : "";
         if (ok) {
             snaps.push_back(p.Take());
             ticksAt.push_back(p.Ticks());
@@ -348,6 +432,9 @@ void RunSteps(Player& p, const std::vector<int>& dirs, const StepRules& rules, b
             continue;
         }
         ++waits[i];
+        // A cell that stops the step at every moment does not move when earlier steps are retimed.
+        if (waits[i] > rules.maxWait && !blocked[i].empty())
+            throw RouteError("step " + std::to_string(i + 1) + " (" + kDirKeys[dirs[i]] + ") cannot be taken: " + blocked[i]);
         while (waits[i] > rules.maxWait) {
             if (i == 0) {
                 p.Restore(*snaps[0], ticksAt[0]);
@@ -437,8 +524,11 @@ void Go(Player& p, const Args& w, const std::string&) {
     }
     StepRules rules = ParseRules(w, byType ? 2 : 3);
     std::vector<int> dirs = FindPath(s, tx, ty, rules);
-    if (dirs.empty() && !(s.PlayerX == tx && s.PlayerY == ty))
-        throw RouteError("no path from " + std::to_string(s.PlayerX) + "," + std::to_string(s.PlayerY));
+    if (dirs.empty() && !(s.PlayerX == tx && s.PlayerY == ty)) {
+        std::string why = WhyNoPath(s, tx, ty, rules);
+        throw RouteError("no path from " + std::to_string(s.PlayerX) + "," + std::to_string(s.PlayerY) + " to " +
+                         CellAt(tx, ty) + (why.empty() ? "" : ": " + why));
+    }
     RunSteps(p, dirs, rules, true);
     if ((s.PlayerX == tx && s.PlayerY == ty) || (s.GameFlags & Flag::LevelDone)) return;
     // A letter or a belt as the goal carries the hero on.
@@ -675,6 +765,11 @@ int Main(int argc, char** argv) {
     std::filesystem::current_path(dir, ec);
     if (ec) {
         std::cerr << "orvel-route: cannot enter directory " << dir << '\n';
+        return 2;
+    }
+    if (!sim::HasGameData()) {
+        std::cerr << "orvel-route: " << dir << " holds no game data (" << sim::kGameDataFiles
+                  << "); give the game's folder with --dir\n";
         return 2;
     }
     auto player = std::make_unique<Player>();

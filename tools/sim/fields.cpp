@@ -207,6 +207,7 @@ const std::vector<Field>& Registry() {
         Numbers("LevelSizes", &G::LevelSizes),
         Numbers("LevelCodes", &G::LevelCodes),
         Text("UserLevelName", &G::UserLevelName, 32),
+        Text("TryLevelPath", &G::TryLevelPath, 4096),
         Text("LevelTitle", &G::LevelTitle, 255),
         Texts("LevelTexts", &G::LevelTexts, 255),
         Number("MusicNo", &G::MusicNo),

@@ -15,7 +15,9 @@
 
 #include "app/main_window.h"
 #include "app/screens.h"
+#include "app/try_level.h"
 #include "fields.h"
+#include "game_dir.h"
 #include "host/headless_host.h"
 #include "input/gamepad.h"
 #include "input/gamepad_settings.h"
@@ -315,6 +317,22 @@ const Command& FindCommand(std::string_view name) {
     throw SimError("unknown command \"" + std::string(name) + "\"");
 }
 
+// A script line without its trailing comment: a '#' that begins a word outside
+// double quotes starts one ("tick 3   # the door opens").
+std::string_view WithoutComment(std::string_view line) {
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        char c = line[i];
+        if (quoted && c == '\\') {
+            ++i;
+            continue;
+        }
+        if (c == '"') quoted = !quoted;
+        if (c == '#' && !quoted && (i == 0 || IsSpace(line[i - 1]))) return line.substr(0, i);
+    }
+    return line;
+}
+
 void RunLine(Sim& sim, std::string_view line) {
     std::vector<std::string_view> words = SplitWords(line);
     if (words.empty() || words[0].front() == '#') return;
@@ -330,21 +348,22 @@ void RunLine(Sim& sim, std::string_view line) {
     if (!sim.finished && sim.host.closeRequested) ShutDown(sim);
 }
 
-void StartUp(Sim& sim) {
+void StartUp(Sim& sim, const std::string& levelFile) {
     Guarded(sim, [&] { sim.window.FormCreate(); });
+    if (!levelFile.empty()) Guarded(sim, [&] { StartTryLevel(sim.window.State, levelFile); });
     sim.host.clockMs = 0;
     sim.pad = GamepadInput(ReadGamepadSettings(sim.window.State.folders).deadZone);
     if (sim.host.closeRequested) ShutDown(sim);
 }
 
-int RunScript(std::istream& in) {
+int RunScript(std::istream& in, const std::string& levelFile) {
     auto sim = std::make_unique<Sim>();  // GameState is large; keep it off the stack
-    StartUp(*sim);
+    StartUp(*sim, levelFile);
     std::string line;
     for (long number = 1; !sim->finished && std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         try {
-            RunLine(*sim, line);
+            RunLine(*sim, WithoutComment(line));
             std::cout.flush();  // a program driving orvel-sim through a pipe sees each answer at once
         } catch (const SimError& e) {
             std::cout.flush();
@@ -356,19 +375,27 @@ int RunScript(std::istream& in) {
 }
 
 int Usage(std::ostream& out, int status) {
-    out << "usage: orvel-sim [--dir DIR] [SCRIPT]\n";
+    out << "usage: orvel-sim [--dir DIR] [--level FILE] [SCRIPT]\n";
     return status;
+}
+
+void WarnWithoutData(const std::string& dir) {
+    if (!HasGameData())
+        std::cerr << "orvel-sim: warning: " << dir << " holds no game data (" << kGameDataFiles
+                  << "); give the game's folder with --dir\n";
 }
 
 }  // namespace
 
 int Main(int argc, char** argv) {
-    std::string dir = ".", script;
+    std::string dir = ".", script, levelFile;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--help") return Usage(std::cout, 0);
         if (arg == "--dir" && i + 1 < argc)
             dir = argv[++i];
+        else if (arg == "--level" && i + 1 < argc)
+            levelFile = std::filesystem::absolute(argv[++i]).string();  // named from where orvel-sim started
         else if (script.empty() && !arg.empty() && arg[0] != '-')
             script = arg;
         else
@@ -389,7 +416,8 @@ int Main(int argc, char** argv) {
         std::cerr << "orvel-sim: cannot enter directory " << dir << '\n';
         return 2;
     }
-    return RunScript(script.empty() ? std::cin : file);
+    WarnWithoutData(dir);
+    return RunScript(script.empty() ? std::cin : file, levelFile);
 }
 
 }  // namespace orvel::sim
