@@ -18,6 +18,7 @@ struct GameState;
 // actors' update again and again) is cut off until the next tick, so no level
 // can make a tick take longer than a bounded time.
 constexpr int32_t kScriptWorkLimit = 65536;
+constexpr int32_t kScriptStepLimit = kScriptWorkLimit;  // the most plain instructions a run executes
 constexpr int32_t kScriptCallCost = 16;     // a game command that touches a few cells
 constexpr int32_t kScriptSearchCost = 256;  // one pass over the actor table or the grid
 constexpr int32_t kScriptHeavyCost = 4096;  // every actor against every other, a barrel chain, the screen
