@@ -30,3 +30,10 @@ void WriteFile(const std::string& name, const uint8_t* bytes, size_t size) {
 }
 
 }  // namespace orvel::fuzz
+
+// Every harness that links the game library runs in its own scratch folder. The
+// folder is entered before libFuzzer reads its corpus: give it absolute paths.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    orvel::fuzz::EnterScratchFolder();
+    return 0;
+}

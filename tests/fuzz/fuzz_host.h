@@ -74,7 +74,8 @@ private:
 };
 
 // Runs the fuzzer in a fresh folder of its own, so that the files the game
-// reads and writes by bare name (orvel.ini, orvel.hs, *.map) are its own.
+// reads and writes by bare name (orvel.ini, orvel.hs, *.map) are its own; the
+// folder goes when the fuzzer ends. LLVMFuzzerInitialize (fuzz_host.cpp) calls it.
 void EnterScratchFolder();
 // Writes `bytes` to `name` in the current folder, whole.
 void WriteFile(const std::string& name, const uint8_t* bytes, size_t size);

@@ -11,11 +11,6 @@
 #include "fuzz_host.h"
 #include "ui/scores.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    orvel::fuzz::EnterScratchFolder();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace orvel;
     fuzz::WriteFile(kHighScoreFile, data, size);

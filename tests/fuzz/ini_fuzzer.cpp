@@ -18,11 +18,6 @@ std::string Slurp(const char* name) {
 }
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    orvel::fuzz::EnterScratchFolder();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace orvel;
     fuzz::WriteFile(kSettingsFile, data, size);

@@ -27,11 +27,6 @@ constexpr uint16_t kKeys[32] = {37, 38, 39, 40, 37, 38, 39, 40, 32, 13, 27, 80, 
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::EnterScratchFolder();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::WriteFile("fuzz.map", data, size);
     ParsedRecord parsed = ParseLevelRecord({data, size});
