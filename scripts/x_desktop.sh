@@ -20,8 +20,23 @@ wait_for() {
 # WORK_DIR/xvfb.log and openbox.log. False, with the reason on standard error,
 # when either does not start.
 start_desktop() {
+    local work=$1 size=$2 try
+    shift 2
+    # Two servers started at once may both take the same free display number, and
+    # the one that loses it cannot be reached: such a start is tried again.
+    for try in 1 2 3; do
+        [ "$try" = 1 ] || sleep "0.$((RANDOM % 9 + 1))"
+        try_desktop "$work" "$size" "$@" && return 0
+        stop_desktop
+    done
+    return 1
+}
+
+# One attempt of start_desktop.
+try_desktop() {
     local work=$1 size=$2
     shift 2
+    rm -f "$work/display"
     Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "$@" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     wait_for 15 test -s "$work/display" || { echo "Xvfb did not start" >&2; return 1; }
@@ -31,4 +46,13 @@ start_desktop() {
     openbox_pid=$!
     wait_for 15 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
         { echo "openbox did not start" >&2; return 1; }
+}
+
+# Ends the window manager and the display of start_desktop.
+stop_desktop() {
+    local pid
+    for pid in "${openbox_pid:-}" "${xvfb_pid:-}"; do
+        [ -n "$pid" ] && { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
+    done
+    openbox_pid="" xvfb_pid=""
 }

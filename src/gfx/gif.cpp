@@ -125,7 +125,8 @@ void TGif::ReadImageDescriptor() {
     if (imageDescriptor_[0] != kImageSeparator) Fail(GifError::BadData);
     width_ = Word(&imageDescriptor_[5]);
     height_ = Word(&imageDescriptor_[7]);
-    if (width_ > kGifMaxWidth) Fail(GifError::BadData);
+    // A picture bigger than any screen is refused before anything is allocated for it.
+    if (width_ > kGifMaxWidth || height_ > kGifMaxHeight) Fail(GifError::BadData);
     uint8_t packed = imageDescriptor_[9];
     hasLocalTable_ = (packed & 0x80) != 0;
     if (hasLocalTable_) localColours_ = ReadColourTable(localTable_, packed);

@@ -22,7 +22,7 @@ namespace GifError {
 inline constexpr const char* FileNotFound = "GIF file not found";  // no input stream
 inline constexpr const char* NotGif = "Not a GIF file";            // no "GIF" signature
 inline constexpr const char* MissingColorTable = "Missing color table";
-inline constexpr const char* BadData = "Bad data";          // no image separator, or wider than 2048
+inline constexpr const char* BadData = "Bad data";          // no image separator, or wider or taller than 2048
 inline constexpr const char* NoData = "No data";            // empty sub-block where code bits are due
 inline constexpr const char* UnexpectedEof = "Unexpected EOF";
 inline constexpr const char* BadCodeSize = "Bad code size";  // LZW minimum code size outside 2..9
@@ -75,8 +75,10 @@ private:
     std::FILE* file_ = nullptr;
 };
 
-// Widest image the row buffer holds, in pixels.
+// Widest image the row buffer holds, in pixels, and the tallest image decoded:
+// together they bound what one picture may make the game allocate (a few MB).
 constexpr int32_t kGifMaxWidth = 2048;
+constexpr int32_t kGifMaxHeight = 2048;
 // Where the pixel rows start in the hand-over bitmap: 14 + 40 + 256 * 4.
 constexpr uint32_t kBitmapPixelOffset = 1078;
 

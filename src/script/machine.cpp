@@ -5,6 +5,7 @@
 #include "app/random.h"
 #include "audio/audio.h"
 #include "gfx/framebuffer.h"
+#include "script/sandbox.h"
 #include "world/actors.h"
 #include "world/commands.h"
 #include "world/map.h"
@@ -171,12 +172,14 @@ void Call(GameState& s, Operands& r) {
     switch (r.B) {
     case 16: PlaySample(s, r.A & 0xFF, kDefaultVolume); break;
     case 17: {
-        int32_t result = GameCommand(s, static_cast<int16_t>(r.C & 0xFFFF));
+        auto code = static_cast<int16_t>(r.C & 0xFFFF);
+        int32_t result = ScriptMayCall(s, code) ? GameCommand(s, code) : -1;
         if (r.resultToA) r.A = result;
         break;
     }
     case 18: {
-        int32_t result = GameCommand(s, static_cast<int16_t>(r.C & 0xFFFF), r.X, static_cast<int16_t>(r.D & 0xFFFF));
+        auto code = static_cast<int16_t>(r.C & 0xFFFF);
+        int32_t result = ScriptMayCall(s, code) ? GameCommand(s, code, r.X, static_cast<int16_t>(r.D & 0xFFFF)) : -1;
         if (r.resultToA) r.A = result;
         break;
     }
@@ -247,11 +250,29 @@ ScriptStep ExecuteInstruction(GameState& state, uint32_t word) {
     return ScriptStep::Continue;
 }
 
+int32_t InstructionCost(const GameState& state, uint32_t word) {
+    const auto& regs = state.ScriptRegisters;
+    const uint32_t op = (word >> 24) & 63;
+    const int32_t b = regs[(word >> 4) & 15];
+    if (op == 53 && (b == 9 || b == 2)) return kScriptSearchCost;  // find cell, free actor slot
+    if (op != 60 || (b != 17 && b != 18)) return 1;
+    switch (static_cast<int16_t>(regs[(word >> 8) & 15] & 0xFFFF)) {
+    case 1: case 2: case 3: case 9: case 20: case 38: case 59:
+        return kScriptHeavyCost;  // every actor, or every barrel, or the screen
+    case 4: case 5: case 6: case 11: case 12: case 22: case 24: case 29: case 30: case 36:
+        return kScriptSearchCost;  // the actor table or the grid once
+    default:
+        return kScriptCallCost;
+    }
+}
+
 void RunScript(GameState& state) {
     state.ScriptPC = 1;
-    for (int32_t steps = 0; steps < kScriptStepLimit; ++steps) {
+    for (int32_t work = 0; work < kScriptWorkLimit;) {
         if (state.ScriptPC < 1 || state.ScriptPC > kLastIndex) return;
-        if (ExecuteInstruction(state, state.ScriptCode[state.ScriptPC]) == ScriptStep::Stop) return;
+        const uint32_t word = state.ScriptCode[state.ScriptPC];
+        work += InstructionCost(state, word);
+        if (ExecuteInstruction(state, word) == ScriptStep::Stop) return;
         state.ScriptPC = S(U(state.ScriptPC) + 1);
     }
 }

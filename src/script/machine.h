@@ -12,16 +12,27 @@
 namespace orvel {
 struct GameState;
 
-// Most instructions a single run executes. A script that has not ended by then
-// (a loop that never reaches a zero word) is cut off until the next tick.
-constexpr int32_t kScriptStepLimit = 65536;
+// The work one run may do, counted in instructions: a plain instruction costs 1,
+// a game command or a search costs more (InstructionCost). A run that has not
+// ended by then (a loop that never reaches a zero word, or one that calls the
+// actors' update again and again) is cut off until the next tick, so no level
+// can make a tick take longer than a bounded time.
+constexpr int32_t kScriptWorkLimit = 65536;
+constexpr int32_t kScriptStepLimit = kScriptWorkLimit;  // the most plain instructions a run executes
+constexpr int32_t kScriptCallCost = 16;     // a game command that touches a few cells
+constexpr int32_t kScriptSearchCost = 256;  // one pass over the actor table or the grid
+constexpr int32_t kScriptHeavyCost = 4096;  // every actor against every other, a barrel chain, the screen
 
 enum class ScriptStep { Continue, Stop };
 
 // One pass of the level script: ScriptPC := 1, then one instruction after
 // another (ScriptPC += 1 after each) until a zero word, a ScriptPC outside
-// 1..1023 or kScriptStepLimit instructions end it.
+// 1..1023 or kScriptWorkLimit end it; an instruction's cost is counted before it runs.
 void RunScript(GameState& state);
+
+// What `word` costs against kScriptWorkLimit when it runs now (its call and read
+// numbers are taken from the registers as they are).
+int32_t InstructionCost(const GameState& state, uint32_t word);
 
 // Executes one instruction word as if it stood at ScriptPC (jumps set ScriptPC to
 // the index before their target). Stop only for the word 0. A conditional word

@@ -162,6 +162,8 @@ std::vector<Failure> Failures() {
         {"local_table_only", GiflibEncode(localOnly), GifError::MissingColorTable},
         {"extension_before_image", GiflibEncode(extension), GifError::BadData},
         {"wider_than_2048", PackedGif(2049, 1, 2, 2, {4, 1, 5}), GifError::BadData},
+        // A few bytes that declare 2048 by 65535 pixels would otherwise cost 256 MB.
+        {"taller_than_2048", PackedGif(2048, 65535, 2, 2, {4, 1, 5}), GifError::BadData},
         {"empty_sub_block", PackedGif(2, 1, 2, 2, {}), GifError::NoData},
         {"ends_in_colour_table", Cut(small, 15), GifError::UnexpectedEof},
         {"ends_in_image_data", Cut(small, small.size() - 6), GifError::UnexpectedEof},

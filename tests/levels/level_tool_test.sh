@@ -41,6 +41,14 @@ ls "$work" | grep -q tmp && fail "a temporary file was left behind"
 head -c 900 "$work/t.map" > "$work/cut.map"
 "$tool" check "$work/cut.map" 2> "$work/err.txt" && fail "a truncated record passed the check"
 grep -q "cut.map: error: the record has 900 bytes" "$work/err.txt" || fail "message: $(cat "$work/err.txt")"
+# A user level's script that calls the commands the game refuses to user levels:
+# one warning per call, for the source as for the .map; the check still passes.
+sandbox="$(dirname "$0")/../transcripts/fixtures/sandbox.lvl"
+"$tool" check "$sandbox" 2> "$work/err.txt" || fail "the sandbox level failed the check"
+[ "$(grep -c "which the game refuses to a user level's script" "$work/err.txt")" -eq 17 ] ||
+    fail "sandbox warnings: $(cat "$work/err.txt")"
+grep -q "sandbox.lvl:79: warning: script instruction 32 calls game command 18 (MakeScoreRoom)" "$work/err.txt" ||
+    fail "sandbox warning lines: $(cat "$work/err.txt")"
 "$tool" frobnicate 2> /dev/null
 [ $? -eq 2 ] || fail "an unknown command is not a usage error"
 "$tool" dump "$work/orvel.003" 2> /dev/null

@@ -30,12 +30,33 @@ foreach(line IN LISTS directives)
   elseif(kind STREQUAL "file" AND second MATCHES "^[0-9]+$")
     string(REPEAT "x" ${second} content)
     file(WRITE ${game_dir}/${first} "${content}")
+  elseif(line MATCHES "^#![ \t]*unchanged[ \t]*$")
+    set(check_unchanged TRUE)
   elseif(kind STREQUAL "copy")
     file(COPY_FILE ${source_dir}/${first} ${game_dir}/${second})
   else()
     message(FATAL_ERROR "${SCRIPT}: cannot read the directive \"${line}\"")
   endif()
 endforeach()
+
+# The game directory's files and their contents, as one text.
+function(folder_state out)
+  file(GLOB_RECURSE files RELATIVE ${game_dir} LIST_DIRECTORIES true ${game_dir}/*)
+  list(SORT files)
+  set(state "")
+  foreach(f IN LISTS files)
+    if(IS_DIRECTORY ${game_dir}/${f})
+      string(APPEND state "${f}/\n")
+    else()
+      file(SHA256 ${game_dir}/${f} hash)
+      string(APPEND state "${f} ${hash}\n")
+    endif()
+  endforeach()
+  set(${out} "${state}" PARENT_SCOPE)
+endfunction()
+if(check_unchanged)
+  folder_state(folder_before)
+endif()
 
 # 2. Run it.
 execute_process(COMMAND ${SIM} --dir ${game_dir} ${SCRIPT}
@@ -75,6 +96,14 @@ foreach(stream out err)
     message("standard ${stream} differs from ${name}.${stream}:\n${difference}")
   endif()
 endforeach()
+# "#! unchanged": the game directory holds the same files with the same contents.
+if(check_unchanged)
+  folder_state(folder_after)
+  if(NOT folder_before STREQUAL folder_after)
+    message("the game directory changed:\nbefore:\n${folder_before}after:\n${folder_after}")
+    set(failed TRUE)
+  endif()
+endif()
 # A golden frame: when NAME.png stands beside the script, the script's
 # `frame frame.png` must give exactly that picture. A changed frame is written
 # beside the old one as NAME.new.png, to be looked at and, if right, renamed.

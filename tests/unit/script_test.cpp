@@ -391,12 +391,31 @@ TEST_F(Script, EraseLinesMakesTheCallingLinesRunOnce) {
     EXPECT_EQ(s.ScriptCode[1], Imm(12, 1, 1));
 }
 
-TEST_F(Script, ARunEndsAtTheStepLimit) {
+TEST_F(Script, ARunEndsAtTheWorkLimit) {
     Load({Imm(12, 1, 1), Imm(59, 0, 0)});  // count, jump back to index 1: forever
     RunScript(s);
-    EXPECT_EQ(R(1), kScriptStepLimit / 2);
+    EXPECT_EQ(R(1), kScriptWorkLimit / 2);
     RunScript(s);
-    EXPECT_EQ(R(1), kScriptStepLimit);
+    EXPECT_EQ(R(1), kScriptWorkLimit);
+}
+
+// A loop that calls a costly command again and again is cut off after a bounded
+// number of calls: each call counts as the work it may do.
+TEST_F(Script, CostlyCallsCountAgainstTheWorkLimit) {
+    struct Case {
+        int32_t kind, code, cost;
+    } cases[] = {{17, 1, kScriptHeavyCost}, {18, 20, kScriptHeavyCost}, {17, 5, kScriptSearchCost},
+                 {18, 25, kScriptCallCost}, {16, 2, 1}};
+    for (const Case& c : cases) {
+        R(1) = 0, R(2) = c.kind, R(3) = c.code, R(5) = 0, R(6) = 0;
+        // count (1), call (cost), jump back (1)
+        Load({Imm(12, 1, 1), Regs(60, 6, 5, 3, 2, 0), Imm(59, 0, 0)});
+        RunScript(s);
+        int32_t perPass = c.cost + 2;
+        EXPECT_EQ(R(1), (kScriptWorkLimit + perPass - 1) / perPass) << "command " << c.code;
+    }
+    R(2) = 9;  // find cell
+    EXPECT_EQ(InstructionCost(s, Regs(53, 0, 0, 0, 2, 1)), kScriptSearchCost);
 }
 
 TEST_F(Script, RunsToTheLastWordWithoutAZero) {

@@ -17,9 +17,11 @@
 #include "app/files.h"
 #include "data/codes.h"
 #include "data/level_check.h"
+#include "data/level_names.h"
 #include "data/level_record.h"
 #include "data/level_source.h"
 #include "render.h"
+#include "script/sandbox.h"
 
 namespace orvel {
 namespace {
@@ -428,6 +430,23 @@ int Dump(const Args& a) {
     return WriteOutput(*a.Output, text) ? 0 : 1;
 }
 
+// A level outside a pack plays as a user level, whose script the game keeps to
+// its own play: calls it would refuse are worth a warning.
+void PrintSandboxWarnings(const Level& level) {
+    if (IsPack(level.File)) return;
+    for (const ScriptCall& call : ForbiddenScriptCalls(level.Record.Script)) {
+        const auto& lines = level.Where ? level.Where->ScriptLines : std::vector<int>{};
+        int line = call.Index < lines.size() ? lines[call.Index] : 0;
+        std::string what = call.Code < 0 ? std::string("a game command whose number is computed")
+                                         : "game command " + std::to_string(call.Code) + " (" +
+                                               std::string(CommandName(call.Code)) + ")";
+        Print(level.Label, {line, 0, "script instruction " + std::to_string(call.Index + 1) + " calls " + what +
+                                         (call.Code < 0 ? "; in a user level the game refuses the file, score, audio and menu commands"
+                                                        : ", which the game refuses to a user level's script"),
+                            true});
+    }
+}
+
 int Check(const Args& a) {
     if (a.Files.empty()) throw UsageError{"check takes one file or more"};
     std::vector<Level> all;
@@ -437,6 +456,7 @@ int Check(const Args& a) {
     std::vector<std::string> names, folders;
     for (Level& level : all) {
         if (!CheckOne(level)) continue;
+        if (level.PackLevel < 0) PrintSandboxWarnings(level);
         // A source becomes the .map of its name; any other file is searched by its own name.
         std::string name = FileNameOf(level.File);
         if (level.Where && EndsWith(name, ".lvl")) name = name.substr(0, name.size() - 4) + ".map";
