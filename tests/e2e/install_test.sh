@@ -19,23 +19,7 @@ ok=0
 # shellcheck source=x_session.sh
 . "$here/x_session.sh"
 
-cleanup() {
-    for pid in "$orvel_pid" "$openbox_pid" "$xvfb_pid"; do
-        [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-    chmod -R u+w "$work" 2>/dev/null || true
-    if [ "$ok" = 1 ]; then rm -rf "$work"; else echo "files kept in $work" >&2; fi
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    for log in orvel.err xvfb.log openbox.log; do
-        [ -s "$work/$log" ] && { echo "--- $log" >&2; tail -n 40 "$work/$log" >&2; }
-    done
-    exit 1
-}
+trap end_session EXIT
 
 for tool in Xvfb openbox xdotool xprop desktop-file-validate appstreamcli man identify; do
     command -v "$tool" >/dev/null || fail "$tool is missing (bash scripts/setup.sh --test installs it)"

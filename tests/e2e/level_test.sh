@@ -16,20 +16,7 @@ work=$(mktemp -d /tmp/orvel-e2e-level.XXXXXX)
 xvfb_pid="" openbox_pid="" orvel_pid=""
 ok=0
 
-cleanup() {
-    for pid in "$orvel_pid" "$openbox_pid" "$xvfb_pid"; do
-        [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-    if [ "$ok" = 1 ]; then rm -rf "$work"; else echo "files kept in $work" >&2; fi
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    [ -s "$work/orvel.err" ] && { echo "--- orvel.err" >&2; tail -n 40 "$work/orvel.err" >&2; }
-    exit 1
-}
+trap end_session EXIT
 
 # shellcheck source=x_session.sh
 . "$here/x_session.sh"

@@ -12,6 +12,29 @@ start_x_session() {
     start_desktop "$1" 1024x768 -br -extension GLX
 }
 
+# The end of every end-to-end test (trap end_session EXIT): the game, the window
+# manager and the display stopped; the test's folder $work removed when the test
+# passed (ok=1), else kept and named.
+end_session() {
+    local pid
+    for pid in "${orvel_pid:-}" "${openbox_pid:-}" "${xvfb_pid:-}"; do
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    chmod -R u+w "$work" 2>/dev/null || true
+    if [ "${ok:-0}" = 1 ]; then rm -rf "$work"; else echo "files kept in $work" >&2; fi
+}
+
+# Stops the test with a message and the ends of the game's and the display's logs.
+fail() {
+    echo "FAIL: $*" >&2
+    local log
+    for log in orvel.err xvfb.log openbox.log; do
+        [ -s "$work/$log" ] && { echo "--- $log" >&2; tail -n 40 "$work/$log" >&2; }
+    done
+    exit 1
+}
+
 # Escape on the title screen, Escape on the main menu: the game PID closes. Sets
 # exit_status to its exit status; false when it still runs after 20 s.
 close_with_escape() {
