@@ -39,6 +39,14 @@ grep -q "not written: 1 error (--force writes it all the same)" "$work/err" || f
 [ $? -eq 0 ] || fail "build --force failed"
 [ -s "$work/out/mine.map" ] || fail "build --force wrote nothing"
 grep -q "belongs to pack level 3" "$work/err" || fail "build --force kept quiet about the error"
+# A pack level's own source built into a .map twice: the first output is the old
+# copy of the second, not a rival.
+src3=$(dirname "$example")/../levels/level03.lvl
+mkdir "$work/again"
+for round in 1 2; do
+    "$level" build --data "$data" "$src3" -o "$work/again/level03.map" 2> "$work/err" ||
+        fail "building level03.lvl into a .map, round $round: $(cat "$work/err")"
+done
 
 # 2. Among the .map files of the output folder, in both directions: a file that
 #    sorts before ours hides it, ours hides one that sorts after it, and a file

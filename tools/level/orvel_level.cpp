@@ -295,7 +295,9 @@ void CheckCodesAround(const std::vector<Level>& levels, const std::vector<std::s
         holders.push_back({name, level.Record.Code, packLevel, packLevel >= 0 ? "" : fileNames[i], true, line});
         levelOf.push_back(i);
         if (packLevel >= 0) packTaken.insert(packLevel);
-        if (packLevel < 0) names.insert(fileNames[i]);
+        // The file a level is built into, or is read from, is that level, not a rival
+        // (a source taken as a pack level still has one when built into a .map).
+        if (!fileNames[i].empty()) names.insert(fileNames[i]);
     }
     for (const CodeHolder& h : pack)
         if (!packTaken.count(h.PackLevel)) holders.push_back(h);
