@@ -28,7 +28,10 @@ case "${1:-}" in
   "") ;;
   --package) packages+=("${package_packages[@]}") ;;
   --web) packages+=("${web_packages[@]}") ;;
-  --test) packages+=("${package_packages[@]}" "${web_packages[@]}" "${test_packages[@]}") ;;
+  --test)
+    packages+=("${package_packages[@]}" "${web_packages[@]}" "${test_packages[@]}")
+    # npm brings the browser test's puppeteer-core; a Node.js from elsewhere has its own.
+    command -v npm >/dev/null || packages+=(npm) ;;
   *) echo "usage: bash scripts/setup.sh [--package | --web | --test]" >&2; exit 2 ;;
 esac
 

@@ -15,9 +15,10 @@ namespace orvel {
 namespace {
 EM_JS(int32_t, PageTextWidth, (const char* text), { return orvel.textWidth(UTF8ToString(text)); });
 EM_JS(int32_t, PageTextHeight, (), { return orvel.textHeight(); });
-// Writes `width` x `height` bytes at `mask`: 1 where the text has ink.
-EM_JS(void, PageTextMask, (const char* text, uint8_t* mask, int32_t width, int32_t height),
-      { orvel.textMask(UTF8ToString(text), HEAPU8.subarray(mask, mask + width * height), width, height); });
+// Writes `width` x `height` bytes at `mask`: 1 where the text has ink. `y` is
+// the frame row the text goes to.
+EM_JS(void, PageTextMask, (const char* text, uint8_t* mask, int32_t width, int32_t height, int32_t y),
+      { orvel.textMask(UTF8ToString(text), HEAPU8.subarray(mask, mask + width * height), width, height, y); });
 }  // namespace
 
 int32_t WebHost::SystemTextWidth(const std::string& text) { return PageTextWidth(Latin1ToUtf8(text).c_str()); }
@@ -29,7 +30,7 @@ void WebHost::DrawSystemText(GameState& state, int32_t x, int32_t y, const std::
     int32_t width = PageTextWidth(utf8.c_str()), height = PageTextHeight();
     if (utf8.empty() || width <= 0 || height <= 0) return;
     std::vector<uint8_t> mask(static_cast<size_t>(width) * static_cast<size_t>(height));
-    PageTextMask(utf8.c_str(), mask.data(), width, height);
+    PageTextMask(utf8.c_str(), mask.data(), width, height, y);
     for (int32_t row = 0; row < height; ++row) {
         int64_t py = int64_t{y} + row;
         if (py < 0 || py >= kScreenHeight) continue;

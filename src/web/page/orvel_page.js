@@ -22,7 +22,13 @@ var orvel = {
 
   showFrame(rgba) {
     context.putImageData(new ImageData(new Uint8ClampedArray(rgba), 320, 240), 0, 0);
+    orvel.textRows = orvel.pendingTextRows;
+    orvel.pendingTextRows = [];
   },
+  // The rows of the level texts on the frame shown ([top, height] each): the
+  // browser test compares the frame outside them.
+  textRows: [],
+  pendingTextRows: [],
   setFullScreen(on) {
     if (on && !document.fullscreenElement)
       stage.requestFullscreen().catch(() => Module._orvel_full_screen_left());
@@ -55,7 +61,9 @@ var orvel = {
   advance(ch) {
     let a = orvel.glyphs.get(ch);
     if (a === undefined) {
-      a = Math.round(orvel.textContext.measureText(ch).width);
+      // The desktop's hinted font rounds most advances up: ceil(w - 0.3) gives
+      // its whole-pixel advance for nearly every Latin-1 glyph of DejaVu Sans.
+      a = Math.max(0, Math.ceil(orvel.textContext.measureText(ch).width - 0.3));
       orvel.glyphs.set(ch, a);
     }
     return a;
@@ -70,8 +78,9 @@ var orvel = {
     orvel.textSetUp();
     return orvel.metrics.ascent + orvel.metrics.descent;
   },
-  textMask(text, mask, width, height) {
+  textMask(text, mask, width, height, y) {
     orvel.textSetUp();
+    orvel.pendingTextRows.push([y, height]);
     const c = orvel.textContext.canvas;
     if (c.width < width || c.height < height) {
       c.width = Math.max(c.width, width);
