@@ -15,7 +15,7 @@ packages=(
   libpng-dev zlib1g-dev libfontconfig-dev fonts-dejavu-core
 )
 package_packages=(dpkg-dev file lintian)
-web_packages=(emscripten node-pako)
+web_packages=(emscripten node-pako opus-tools)
 test_packages=(
   libgif-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev

@@ -72,12 +72,14 @@ void WebHost::SetTimerEnabled(bool enabled) { ticks_.SetEnabled(enabled, NowMs()
 
 void WebHost::Frame() {
     if (closed_ || !form_) return;
-    if (!stepped_) {
-        std::vector<PadKey> keys;
-        pads_.Poll(static_cast<uint32_t>(ClockMs()), keys);
-        SendPadKeys(keys);
-        RunDueTicks();
-    }
+    PollPads();
+    if (!stepped_) RunDueTicks();
+}
+
+void WebHost::PollPads() {
+    std::vector<PadKey> keys;
+    pads_.Poll(static_cast<uint32_t>(ClockMs()), keys);
+    SendPadKeys(keys);
 }
 
 void WebHost::RunDueTicks() {
@@ -112,13 +114,19 @@ bool WebHost::KeyDown(const char* code, const char* key, bool shift, bool alt, b
 void WebHost::KeyUp(const char* code, const char* key) { held_.erase(WebVirtualKey(code, key)); }
 
 void WebHost::StepTicks(int32_t ticks) {
+    // As orvel-sim's tick: the clock moves, the pads' repeats that fell due are
+    // pressed, then the tick runs.
     for (int32_t i = 0; i < ticks && !closed_; ++i) {
         steppedMs_ += ticks_.Interval();
-        if (ticks_.Enabled()) RunHandler([this] { form_->TimerTimer(); });
+        PollPads();
+        if (ticks_.Enabled() && !closed_) RunHandler([this] { form_->TimerTimer(); });
     }
 }
 
-void WebHost::StepWait(int32_t ms) { steppedMs_ += ms; }
+void WebHost::StepWait(int32_t ms) {
+    steppedMs_ += ms;
+    PollPads();
+}
 
 void WebHost::FullScreenLeft() {
     if (form_ && form_->State.IsFullScreen == 1) RunHandler([this] { ToggleFullScreen(form_->State); });

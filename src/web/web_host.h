@@ -34,8 +34,9 @@ public:
     // Starts the loop on the browser's animation frames and the keyboard; returns.
     void Run();
 
-    // One animation frame: the ticks that fell due (catching up without drift, a
-    // long-hidden page starts afresh) and the gamepads.
+    // One animation frame: the gamepads, and the ticks that fell due (catching up
+    // without drift; a long-hidden page starts afresh). The stepped clock's ticks
+    // come from StepTicks only.
     void Frame();
     // A key of the page's keyboard: true when the browser should not act on it too.
     bool KeyDown(const char* code, const char* key, bool shift, bool alt, bool ctrl);
@@ -71,6 +72,8 @@ public:
 private:
     int64_t NowMs() const;
     void RunDueTicks();
+    // The gamepads' presses and the repeats due now, sent to the game.
+    void PollPads();
     void SendPadKeys(const std::vector<PadKey>& keys);
     // Once the game asked to close: its shut-down, then the page says it has ended.
     void CloseIfAsked();

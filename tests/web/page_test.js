@@ -111,6 +111,7 @@ function simFrames(name, steps, level, ini) {
   const lines = [];
   steps.forEach((step, n) => {
     for (const k of step.keys || []) lines.push("key " + SIM_KEYS[k]);
+    for (const b of step.pad || []) lines.push("pad " + b);
     if (step.ticks) lines.push("tick " + step.ticks);
     lines.push(`frame f${n}.png`);
   });
@@ -127,14 +128,38 @@ async function playSteps(page, name, steps, level, ini) {
   const expected = simFrames(name.replace(/\W+/g, "_"), steps, level, ini);
   for (const [n, step] of steps.entries()) {
     for (const k of step.keys || []) await page.keyboard.press(k);
+    for (const b of step.pad || []) {
+      await setPadButton(page, b, true);
+      await setPadButton(page, b, false);
+    }
     if (step.ticks) await page.evaluate((t) => Module._orvel_step_ticks(t), step.ticks);
     const skip = step.textBox ? await textRows(page) : new Set();
     compare(`${name}: ${step.name}`, await canvasRgb(page), expected[n], skip);
   }
 }
 
-async function openPage(browser, base, hash) {
+// A gamepad of the standard layout, made up for the page: the page reads it
+// through the Gamepad API as it reads a real one.
+const PAD_BUTTONS = { a: 0, b: 1, x: 2, y: 3, lb: 4, rb: 5, back: 8, start: 9, up: 12, down: 13, left: 14, right: 15 };
+function fakePad() {
+  const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+  window.testPad = { id: "test pad", index: 0, connected: true, mapping: "standard", timestamp: 0, axes: [0, 0, 0, 0], buttons };
+  navigator.getGamepads = () => [window.testPad, null, null, null];
+}
+// Sets a button and waits for two animation frames, in which the page reads pads.
+async function setPadButton(page, name, down) {
+  await page.evaluate((index, down) => new Promise((done) => {
+    const button = testPad.buttons[index];
+    button.pressed = down;
+    button.value = down ? 1 : 0;
+    testPad.timestamp += 1;
+    requestAnimationFrame(() => requestAnimationFrame(done));
+  }), PAD_BUTTONS[name], down);
+}
+
+async function openPage(browser, base, hash, withPad) {
   const page = await browser.newPage();
+  if (withPad) await page.evaluateOnNewDocument(fakePad);
   page.on("pageerror", (e) => { throw new Error("page error: " + e.message); });
   page.on("dialog", (d) => { throw new Error("unexpected dialog: " + d.message()); });
   const started = Date.now();
@@ -207,7 +232,15 @@ async function main() {
       [settings[0], { name: "settings kept", keys: settings[1].keys.slice(0, 4) }], undefined, ini);
     await again.page.close();
 
-    // 3. A level from a #level= link is played at once.
+    // 3. A gamepad takes the game from the main menu into the new-game menu.
+    const padded = await openPage(browser, base, "", true);
+    await playSteps(padded.page, "gamepad", [
+      { name: "main menu", ticks: 65 },
+      { name: "new game menu by the pad", pad: ["down", "a"] },
+    ]);
+    await padded.page.close();
+
+    // 4. A level from a #level= link is played at once.
     const map = path.join(data, "crossing.map");
     const link = "#level=" + fs.readFileSync(map).toString("base64url");
     const linked = await openPage(browser, base, link);

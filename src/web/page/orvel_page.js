@@ -101,6 +101,118 @@ var orvel = {
   },
 };
 
+// --- sound ------------------------------------------------------------------------
+// WebAudio: the samples at their volumes, the music as one looping piece per
+// section (music/pieces.json). Browsers let a page sound only after the player
+// has pressed a key or clicked: until then the page says so.
+
+const MUSIC_CACHE = 4;  // decoded pieces kept (a decoded minute is about 20 MB)
+
+orvel.audio = {
+  context: null,
+  pieces: [],          // from music/pieces.json: {order, loopStart, loopEnd}
+  decoded: new Map(),  // order -> Promise of an AudioBuffer, the latest used last
+  samples: new Map(),  // handle -> AudioBuffer (once decoded)
+  playing: new Map(),  // handle -> the sample's source node now sounding
+  music: null,         // {order, source}
+  musicGain: null,
+  wantedOrder: -1,
+
+  open() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return false;
+    if (!this.context) {
+      this.context = new Context();
+      this.musicGain = this.context.createGain();
+      this.musicGain.connect(this.context.destination);
+    }
+    this.showNote();
+    return true;
+  },
+  close() {
+    this.stopMusic();
+    for (const source of this.playing.values()) source.stop();
+    this.playing.clear();
+    this.samples.clear();
+  },
+  unlock() {
+    if (this.context && this.context.state === "suspended") this.context.resume().then(() => this.showNote());
+  },
+  showNote() {
+    const waiting = this.context && this.context.state === "suspended";
+    if (waiting) note.textContent = "Sound starts with your first key or click.";
+    else if (note.textContent.startsWith("Sound starts")) note.textContent = "";
+  },
+  pieceCount() { return this.pieces.length; },
+
+  loadSample(handle, bytes) {
+    if (!this.context) return;
+    this.context.decodeAudioData(bytes.buffer).then((buffer) => {
+      if (!this.samples.has(handle)) this.samples.set(handle, buffer);
+    }, () => console.log("sample " + handle + " cannot be decoded"));
+  },
+  freeSample(handle) {
+    const source = this.playing.get(handle);
+    if (source) source.stop();
+    this.playing.delete(handle);
+    this.samples.delete(handle);
+  },
+  // One playback a sample: a new one takes over from the last.
+  playSample(handle, volume, restart) {
+    const buffer = this.samples.get(handle);
+    if (!buffer || this.context.state !== "running") return;
+    const old = this.playing.get(handle);
+    if (old && !restart) return;
+    if (old) old.stop();
+    const source = this.context.createBufferSource(), gain = this.context.createGain();
+    source.buffer = buffer;
+    gain.gain.value = volume / 100;
+    source.connect(gain).connect(this.context.destination);
+    source.onended = () => { if (this.playing.get(handle) === source) this.playing.delete(handle); };
+    this.playing.set(handle, source);
+    source.start();
+  },
+
+  piece(order) {
+    let p = this.decoded.get(order);
+    if (p) this.decoded.delete(order);
+    else p = fetch("music/order-" + order + ".ogg").then((r) => r.arrayBuffer())
+      .then((bytes) => this.context.decodeAudioData(bytes));
+    this.decoded.set(order, p);
+    while (this.decoded.size > MUSIC_CACHE) this.decoded.delete(this.decoded.keys().next().value);
+    return p;
+  },
+  stopMusic() {
+    if (this.music) this.music.source.stop();
+    this.music = null;
+  },
+  // The section `order` from its start, looping on itself.
+  playMusic(order) {
+    if (!this.context) return;
+    this.wantedOrder = order;
+    this.stopMusic();
+    const info = this.pieces[order];
+    if (!info) return;
+    this.piece(order).then((buffer) => {
+      if (this.wantedOrder !== order || (this.music && this.music.order === order)) return;
+      this.stopMusic();
+      const source = this.context.createBufferSource();
+      source.buffer = buffer;
+      source.loop = true;
+      source.loopStart = info.loopStart;
+      source.loopEnd = Math.min(info.loopEnd, buffer.duration);
+      source.connect(this.musicGain);
+      source.start();
+      this.music = { order, source };
+    }, () => console.log("music section " + order + " cannot be played"));
+  },
+  // The game fades by setting the volume tick by tick.
+  musicVolume(volume) {
+    if (this.musicGain) this.musicGain.gain.setValueAtTime(volume / 100, this.context.currentTime);
+  },
+};
+for (const type of ["keydown", "mousedown", "touchstart"]) addEventListener(type, () => orvel.audio.unlock(), true);
+
 // --- size and full screen ------------------------------------------------------
 
 function fitCanvas() {
@@ -224,14 +336,21 @@ var Module = {
   postRun: [() => {
     orvel.ready = true;
     note.textContent = "";
+    orvel.audio.showNote();
     canvas.focus();
   }],
   print: (text) => console.log(text),
   printErr: (text) => console.log(text),
 };
 
-// The font first: level texts are measured as soon as the game starts.
+// The font and the music's list first: level texts are measured and sections
+// counted as soon as the game starts.
 (async () => {
+  try {
+    orvel.audio.pieces = await (await fetch("music/pieces.json")).json();
+  } catch (e) {
+    console.log("no music: " + e);
+  }
   try {
     const face = new FontFace(FONT_NAME, "url(DejaVuSans.ttf)");
     document.fonts.add(await face.load());
