@@ -49,12 +49,16 @@ EMSCRIPTEN_KEEPALIVE void orvel_save_settings() {
 }
 // The screen shown (0 play, 1 main menu, 2 title, ...), for the page and its tests.
 EMSCRIPTEN_KEEPALIVE int32_t orvel_screen() { return Host->Form() ? Host->Form()->State.Screen : -1; }
-// Whether the level shown comes from a user level (the share button's cue).
-EMSCRIPTEN_KEEPALIVE int32_t orvel_user_level_name(char* out, int32_t size) {
-    if (!Host->Form() || size <= 0) return 0;
-    const std::string& name = Host->Form()->State.UserLevelName;
-    std::snprintf(out, static_cast<size_t>(size), "%s", name.c_str());
-    return static_cast<int32_t>(name.size());
+// The file of the user level being played or introduced (LevelNumber above 15),
+// written to `out` (at most `size` bytes with its end); its length, 0 when the
+// level is one of the pack's (the share button's cue).
+EMSCRIPTEN_KEEPALIVE int32_t orvel_user_level_file(char* out, int32_t size) {
+    orvel::TfrmMain* form = Host->Form();
+    if (!form || size <= 0 || form->State.LevelNumber < 16 || form->State.UserLevelName.empty()) return 0;
+    std::string path = orvel::UserLevelFile(form->State, form->State.UserLevelName);
+    if (path.size() >= static_cast<size_t>(size)) return 0;
+    std::snprintf(out, static_cast<size_t>(size), "%s", path.c_str());
+    return static_cast<int32_t>(path.size());
 }
 }
 

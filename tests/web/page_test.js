@@ -98,7 +98,8 @@ function compare(name, web, expected, skip) {
 // --- orvel-sim and the page, step by step ---------------------------------------
 
 // Page key name -> orvel-sim key name.
-const SIM_KEYS = { ArrowDown: "Down", ArrowUp: "Up", ArrowRight: "Right", ArrowLeft: "Left", Enter: "Enter", Escape: "Escape" };
+const SIM_KEYS = { ArrowDown: "Down", ArrowUp: "Up", ArrowRight: "Right", ArrowLeft: "Left", Enter: "Enter",
+                   Escape: "Escape", KeyC: "C", KeyS: "S", KeyR: "R", KeyM: "M" };
 
 // Runs `steps` through orvel-sim (in a fresh copy of the data) and returns each
 // step's frame.
@@ -157,9 +158,15 @@ async function setPadButton(page, name, down) {
   }), PAD_BUTTONS[name], down);
 }
 
-async function openPage(browser, base, hash, withPad) {
+// What the page copies to the clipboard lands in window.copied.
+function catchClipboard() {
+  navigator.clipboard.writeText = async (text) => { window.copied = text; };
+}
+
+async function openPage(browser, base, hash, withPad, withClipboard) {
   const page = await browser.newPage();
   if (withPad) await page.evaluateOnNewDocument(fakePad);
+  if (withClipboard) await page.evaluateOnNewDocument(catchClipboard);
   page.on("pageerror", (e) => { throw new Error("page error: " + e.message); });
   page.on("dialog", (d) => { throw new Error("unexpected dialog: " + d.message()); });
   const started = Date.now();
@@ -240,9 +247,22 @@ async function main() {
     ]);
     await padded.page.close();
 
-    // 4. A level from a #level= link is played at once.
+    // 4. The share button on a user level's intro (reached by its code) copies
+    // a #level= link, and that link plays the level at once.
+    const sharing = await openPage(browser, base, "", false, true);
+    await playSteps(sharing.page, "user level", [
+      { name: "main menu", ticks: 65 },
+      { name: "code entry", keys: ["ArrowDown", "ArrowDown", "Enter"] },
+      { name: "user level intro", keys: ["KeyC", "KeyS", "KeyR", "KeyM", "Enter"] },
+    ]);
+    await sharing.page.waitForSelector("#share", { visible: true, timeout: 5000 });
+    await sharing.page.click("#share");
+    await sharing.page.waitForFunction(() => window.copied !== undefined, { timeout: 5000 });
+    const copied = await sharing.page.evaluate(() => window.copied);
+    await sharing.page.close();
     const map = path.join(data, "crossing.map");
     const link = "#level=" + fs.readFileSync(map).toString("base64url");
+    if (!copied.endsWith("/" + link)) throw new Error("share: the link copied is not the level's: " + copied.slice(0, 80));
     const linked = await openPage(browser, base, link);
     if (await linked.page.evaluate(() => Module._orvel_screen()) !== 0) throw new Error("link: the level did not start");
     await playSteps(linked.page, "linked level", [{ name: "linked level play", ticks: 30, textBox: true }], map);

@@ -61,9 +61,11 @@ var orvel = {
   advance(ch) {
     let a = orvel.glyphs.get(ch);
     if (a === undefined) {
-      // The desktop's hinted font rounds most advances up: ceil(w - 0.3) gives
-      // its whole-pixel advance for nearly every Latin-1 glyph of DejaVu Sans.
-      a = Math.max(0, Math.ceil(orvel.textContext.measureText(ch).width - 0.3));
+      // The desktop's hinted font rounds most advances up: ceil(w - 0.25) gives
+      // its whole-pixel advance for nearly every glyph of DejaVu Sans (of the
+      // level texts' lines, about two in three come out exactly as wide as on
+      // the desktop and the rest within a pixel: the desktop also kerns).
+      a = Math.max(0, Math.ceil(orvel.textContext.measureText(ch).width - 0.25));
       orvel.glyphs.set(ch, a);
     }
     return a;
@@ -285,29 +287,25 @@ document.getElementById("levelfile").addEventListener("change", (e) => {
 
 // The share button shows on the intro of a user level and copies its link.
 const share = document.getElementById("share");
-function userLevelName() {
-  const buffer = Module._malloc(64);
-  const n = Module._orvel_user_level_name(buffer, 64);
-  const name = n > 0 ? UTF8ToString(buffer) : "";
+// The file of the user level on screen, "" for a level of the pack.
+function userLevelFile() {
+  const size = 512, buffer = Module._malloc(size);
+  const n = Module._orvel_user_level_file(buffer, size);
+  const file = n > 0 ? UTF8ToString(buffer) : "";
   Module._free(buffer);
-  return name;
-}
-function userLevelFile(name) {
-  for (const folder of [PLAYER, "/data"]) {
-    try { return FS.readFile(folder + "/" + name); } catch (e) { /* not in this folder */ }
-  }
-  return null;
+  return file;
 }
 setInterval(() => {
-  const show = orvel.ready && !orvel.ended_ && Module._orvel_screen() === SCREEN_INTRO && userLevelName() !== "";
+  const show = orvel.ready && !orvel.ended_ && Module._orvel_screen() === SCREEN_INTRO && userLevelFile() !== "";
   share.style.display = show ? "inline-block" : "none";
 }, 250);
 share.addEventListener("click", async (e) => {
   e.currentTarget.blur();
-  const name = userLevelName();
-  const bytes = name ? userLevelFile(name) : null;
-  if (!bytes) return;
-  const link = location.href.split("#")[0] + "#level=" + base64UrlFromBytes(bytes);
+  const file = userLevelFile();
+  let bytes = null;
+  try { bytes = FS.readFile(file); } catch (err) { return; }
+  const name = file.replace(/^.*\//, "");
+  const link = location.origin + location.pathname + "#level=" + base64UrlFromBytes(bytes);
   try {
     await navigator.clipboard.writeText(link);
     note.textContent = "Link to " + name + " copied.";
