@@ -15,7 +15,7 @@ namespace orvel {
 
 namespace {
 
-// The page's side of the host (index.html defines `orvel` with these calls).
+// The page's side of the host (orvel_page.js defines `orvel` with these calls).
 EM_JS(void, PageShowFrame, (const uint8_t* rgba), { orvel.showFrame(HEAPU8.subarray(rgba, rgba + 320 * 240 * 4)); });
 EM_JS(void, PageSetFullScreen, (bool on), { orvel.setFullScreen(on); });
 EM_JS(void, PageShowCursor, (bool on), { orvel.showCursor(on); });
@@ -23,26 +23,29 @@ EM_JS(void, PageMessage, (const char* caption, const char* text),
       { orvel.message(UTF8ToString(caption), UTF8ToString(text)); });
 EM_JS(void, PageEnded, (), { orvel.ended(); });
 
-WebHost* TheHost = nullptr;  // the callbacks' way back to the one host of the page
-
-EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
-    return TheHost->KeyDown(e->code, e->key, e->shiftKey, e->altKey, e->ctrlKey);
+// The browser's callbacks carry the host as their user data.
+EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* host) {
+    return static_cast<WebHost*>(host)->KeyDown(e->code, e->key, e->shiftKey, e->altKey, e->ctrlKey);
 }
 
-EM_BOOL OnKeyUp(int, const EmscriptenKeyboardEvent* e, void*) {
-    TheHost->KeyUp(e->code, e->key);
+EM_BOOL OnKeyUp(int, const EmscriptenKeyboardEvent* e, void* host) {
+    static_cast<WebHost*>(host)->KeyUp(e->code, e->key);
     return false;
 }
 
-void OnFrame(void*) { TheHost->Frame(); }
+// Keys let go while the page had no focus send no key-up.
+EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* host) {
+    static_cast<WebHost*>(host)->ReleaseKeys();
+    return false;
+}
+
+void OnFrame(void* host) { static_cast<WebHost*>(host)->Frame(); }
 
 }  // namespace
 
-WebHost::WebHost(bool steppedClock) : stepped_(steppedClock), startMs_(emscripten_get_now()), audio_(MakeWebAudio()) {
-    TheHost = this;
-}
+WebHost::WebHost(bool steppedClock) : stepped_(steppedClock), startMs_(emscripten_get_now()), audio_(MakeWebAudio()) {}
 
-WebHost::~WebHost() { TheHost = nullptr; }
+WebHost::~WebHost() { emscripten_cancel_main_loop(); }
 
 void WebHost::Start(TfrmMain& form) {
     form_ = &form;
@@ -54,9 +57,10 @@ void WebHost::Run() {
     // A stepped clock starts from 0 once the game is up, as orvel-sim's does.
     if (stepped_) steppedMs_ = 0;
     startMs_ = emscripten_get_now();
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, OnKeyDown);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, OnKeyUp);
-    emscripten_set_main_loop_arg(OnFrame, nullptr, 0, false);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnKeyDown);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnKeyUp);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnBlur);
+    emscripten_set_main_loop_arg(OnFrame, this, 0, false);
 }
 
 int64_t WebHost::NowMs() const {

@@ -1,7 +1,8 @@
 // The browser host: the frame on the page's canvas, the keyboard and gamepads of
 // the page, the clock and its tick timer driven from the browser's animation
 // frames, level texts through the canvas, sound through WebAudio. The page
-// (index.html) does the rest in JavaScript: sizing, full screen, file drops.
+// (index.html with orvel_page.js) does the rest in JavaScript: sizing, full
+// screen, file drops, the share button.
 #pragma once
 
 #include <array>
@@ -41,6 +42,7 @@ public:
     // A key of the page's keyboard: true when the browser should not act on it too.
     bool KeyDown(const char* code, const char* key, bool shift, bool alt, bool ctrl);
     void KeyUp(const char* code, const char* key);
+    void ReleaseKeys() { held_.clear(); }
     // The stepped clock: moves it by the period in force and runs one tick, `ticks`
     // times; or moves it by `ms` without a tick.
     void StepTicks(int32_t ticks);

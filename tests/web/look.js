@@ -6,14 +6,12 @@
 //   NODE_PATH=build-test/web/node/node_modules node tests/web/look.js SITE OUTDIR
 "use strict";
 const fs = require("fs");
-const http = require("http");
 const path = require("path");
 const zlib = require("zlib");
 const puppeteer = require("puppeteer-core");
+const { serveSite } = require("./serve.js");
 
 const [site, out] = process.argv.slice(2);
-const TYPES = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".ttf": "font/ttf",
-                ".json": "application/json", ".ogg": "audio/ogg" };
 
 function files(dir) {
   return fs.readdirSync(dir, { withFileTypes: true })
@@ -31,17 +29,7 @@ async function main() {
   }
   console.log(`page with its data: ${(raw / 1e6).toFixed(2)} MB, ${(gz / 1e6).toFixed(2)} MB with gzip`);
 
-  const server = http.createServer((req, res) => {
-    const file = path.join(site, path.normalize(decodeURIComponent(req.url.split("?")[0])));
-    const target = file.endsWith("/") ? file + "index.html" : file;
-    fs.readFile(target, (err, body) => {
-      if (err) { res.writeHead(404); res.end(); return; }
-      res.writeHead(200, { "Content-Type": TYPES[path.extname(target)] || "application/octet-stream" });
-      res.end(body);
-    });
-  });
-  await new Promise((r) => server.listen(0, "127.0.0.1", r));
-  const base = `http://127.0.0.1:${server.address().port}`;
+  const { server, base } = await serveSite(site);
   const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true,
                                            args: ["--no-sandbox", "--disable-gpu"] });
   try {

@@ -10,11 +10,11 @@
 //   node page_test.js SITE ORVEL_SIM DATA WORKDIR   (DATA: the page's game data folder)
 "use strict";
 const fs = require("fs");
-const http = require("http");
 const path = require("path");
 const zlib = require("zlib");
 const { execFileSync } = require("child_process");
 const puppeteer = require("puppeteer-core");
+const { serveSite } = require("./serve.js");
 
 const [site, sim, data, work] = process.argv.slice(2);
 const WIDTH = 320, HEIGHT = 240;
@@ -175,28 +175,11 @@ async function openPage(browser, base, hash, withPad, withClipboard) {
   return { page, ms: Date.now() - started };
 }
 
-// --- a small server of the site on this computer only ------------------------------
-
-const TYPES = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".ttf": "font/ttf" };
-function serve() {
-  const server = http.createServer((req, res) => {
-    const file = path.join(site, path.normalize(decodeURIComponent(req.url.split("?")[0])).replace(/^(\.\.[\/\\])+/, ""));
-    const target = file.endsWith("/") ? file + "index.html" : file;
-    fs.readFile(target, (err, body) => {
-      if (err) { res.writeHead(404); res.end(); return; }
-      res.writeHead(200, { "Content-Type": TYPES[path.extname(target)] || "application/octet-stream" });
-      res.end(body);
-    });
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
-
 // --- the cases ------------------------------------------------------------------------
 
 async function main() {
   fs.mkdirSync(work, { recursive: true });
-  const server = await serve();
-  const base = `http://127.0.0.1:${server.address().port}`;
+  const { server, base } = await serveSite(site);
   const profile = fs.mkdtempSync(path.join(work, "profile-"));
   const browser = await puppeteer.launch({
     executablePath: "/usr/bin/chromium", headless: true, userDataDir: profile,
@@ -259,6 +242,15 @@ async function main() {
     await sharing.page.click("#share");
     await sharing.page.waitForFunction(() => window.copied !== undefined, { timeout: 5000 });
     const copied = await sharing.page.evaluate(() => window.copied);
+    // A .map chosen with the page's button joins the player's levels.
+    const chosen = path.join(work, "chosen.map");
+    fs.copyFileSync(path.join(data, "vault.map"), chosen);
+    const [chooser] = await Promise.all([sharing.page.waitForFileChooser(), sharing.page.click("#bar label")]);
+    await chooser.accept([chosen]);
+    await sharing.page.waitForFunction(() => /^Added/.test(document.getElementById("note").textContent));
+    const stored = await sharing.page.evaluate(() => Array.from(FS.readFile("/player/chosen.map")));
+    if (!Buffer.from(stored).equals(fs.readFileSync(chosen))) throw new Error("add level: chosen.map not stored");
+    console.log("ok: a chosen level joins the player's levels");
     await sharing.page.close();
     const map = path.join(data, "crossing.map");
     const link = "#level=" + fs.readFileSync(map).toString("base64url");

@@ -265,8 +265,13 @@ function base64UrlFromBytes(bytes) {
 }
 
 // A user level dropped or chosen joins the player's levels under its own name.
+const MAX_LEVEL_BYTES = 1 << 20;  // level records are a few kilobytes
 async function addLevel(file) {
   if (!orvel.ready || !/\.map$/i.test(file.name)) return;
+  if (file.size > MAX_LEVEL_BYTES) {
+    note.textContent = file.name + " is too large for a level.";
+    return;
+  }
   const name = file.name.replace(/[^A-Za-z0-9_.-]/g, "_").slice(-32);
   FS.writeFile(PLAYER + "/" + name, new Uint8Array(await file.arrayBuffer()));
   syncFiles();
