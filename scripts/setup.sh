@@ -4,7 +4,9 @@
 #
 #   bash scripts/setup.sh          building and playing the game
 #   bash scripts/setup.sh --package   also what making and checking the Debian package needs
-#   bash scripts/setup.sh --test      also the test build and its tools (with the package's)
+#   bash scripts/setup.sh --web       also the browser build (scripts/web.sh)
+#   bash scripts/setup.sh --test      also the test build and its tools (with the package's and the
+#                                     browser build's, and Chromium for the browser test)
 set -euo pipefail
 
 packages=(
@@ -13,18 +15,24 @@ packages=(
   libpng-dev zlib1g-dev libfontconfig-dev fonts-dejavu-core
 )
 package_packages=(dpkg-dev file lintian)
+web_packages=(emscripten node-pako opus-tools)
 test_packages=(
   libgif-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   xvfb xdotool openbox imagemagick x11-utils
   desktop-file-utils appstream man-db
+  chromium
 )
 
 case "${1:-}" in
   "") ;;
   --package) packages+=("${package_packages[@]}") ;;
-  --test) packages+=("${package_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: bash scripts/setup.sh [--package | --test]" >&2; exit 2 ;;
+  --web) packages+=("${web_packages[@]}") ;;
+  --test)
+    packages+=("${package_packages[@]}" "${web_packages[@]}" "${test_packages[@]}")
+    # npm brings the browser test's puppeteer-core; a Node.js from elsewhere has its own.
+    command -v npm >/dev/null || packages+=(npm) ;;
+  *) echo "usage: bash scripts/setup.sh [--package | --web | --test]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -43,21 +43,6 @@ std::string MatchFamilyFile() {
 }
 }  // namespace
 
-std::string Latin1ToUtf8(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() * 2);
-    for (unsigned char c : text) {
-        if (c == 0) continue;
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 std::string FindSystemFontFile() {
     std::string file = MatchFamilyFile();
     std::error_code ec;

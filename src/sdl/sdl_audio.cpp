@@ -13,30 +13,16 @@
 #include <utility>
 #include <vector>
 
+#include "audio/wav.h"
+
 namespace orvel {
 
 namespace {
 
 constexpr uint32_t kNoOrder = 0xFFFFFFFFu;
 constexpr uint32_t kPositionByOrder = 0x80000000u;
-constexpr size_t kMaxWavBytes = 16u << 20;
 // The music sits a little above the module's own level, under the samples.
 constexpr int32_t kMusicGainMillibel = 300;
-
-// Reads the RIFF WAV that starts at `offset` of `file`: its header gives its length.
-std::vector<uint8_t> ReadWav(const std::string& file, uint32_t offset) {
-    std::ifstream in(file, std::ios::binary);
-    uint8_t header[12];
-    if (!in.seekg(offset) || !in.read(reinterpret_cast<char*>(header), sizeof header)) return {};
-    if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) return {};
-    size_t size = 8 + (header[4] | header[5] << 8 | header[6] << 16 | static_cast<size_t>(header[7]) << 24);
-    size = std::min(size, kMaxWavBytes);
-    std::vector<uint8_t> bytes(header, header + sizeof header);
-    bytes.resize(size);
-    in.read(reinterpret_cast<char*>(bytes.data() + sizeof header), static_cast<std::streamsize>(size - sizeof header));
-    bytes.resize(sizeof header + static_cast<size_t>(in.gcount()));
-    return bytes;
-}
 
 // Output buffer in sample frames: about 23 ms with the short buffer, 93 ms without.
 int BufferFrames(int frequency, int32_t flags) {
