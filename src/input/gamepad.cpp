@@ -69,7 +69,8 @@ bool GamepadInput::DirectionHeld(int direction) const {
     case kUp: return stick_[1] < 0;
     case kDown: return stick_[1] > 0;
     case kLeft: return stick_[0] < 0;
-    default: return stick_[0] > 0;
+    case kRight: return stick_[0] > 0;
+    default: return false;
     }
 }
 
