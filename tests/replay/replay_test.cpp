@@ -72,10 +72,20 @@ TEST(GameStateBytes, DamageIsReportedAndLeavesTheStateAlone) {
     longer.push_back(0);
     std::vector<uint8_t> version = good;
     version[4] = 99;
+    // Values the game never holds in fields it indexes by (a crafted start state).
+    auto crafted = [&](auto change) {
+        auto s = std::make_unique<GameState>(*original);
+        change(*s);
+        return SaveState(*s);
+    };
+    std::vector<uint8_t> trail = crafted([](GameState& s) { s.TrailHead = kTrailLength; });
+    std::vector<uint8_t> hero = crafted([](GameState& s) { s.PlayerY = kGridSize; });
+    std::vector<uint8_t> screen = crafted([](GameState& s) { s.Screen = 200; });
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
-    } cases[] = {{"empty", {}}, {"cut", cut}, {"longer", longer}, {"other version", version}, {"magic", {1, 2, 3, 4, 5, 6}}};
+    } cases[] = {{"empty", {}}, {"cut", cut}, {"longer", longer}, {"other version", version}, {"magic", {1, 2, 3, 4, 5, 6}},
+                 {"trail head", trail}, {"hero outside", hero}, {"screen", screen}};
     for (const auto& c : cases) {
         auto target = std::make_unique<GameState>();
         target->Health = 5;
