@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 minutes=${1:-10}
 build=$PWD/build-test
-cmake --build "$build" -j2 --target gif_fuzzer level_play_fuzzer ini_fuzzer highscores_fuzzer level_source_fuzzer >/dev/null
+cmake --build "$build" -j2 --target gif_fuzzer level_play_fuzzer ini_fuzzer highscores_fuzzer level_source_fuzzer \
+  replay_fuzzer >/dev/null
 fuzz=$build/tests/fuzz
 src=$PWD/tests/fuzz
 declare -A extra=(
@@ -17,9 +18,10 @@ declare -A extra=(
   [ini_fuzzer]="$fuzz/seeds/ini"
   [highscores_fuzzer]=""
   [level_source_fuzzer]="$fuzz/seeds/sources $fuzz/seeds/levels"
+  [replay_fuzzer]=""
 )
 status=0
-for name in gif_fuzzer level_play_fuzzer ini_fuzzer highscores_fuzzer level_source_fuzzer; do
+for name in gif_fuzzer level_play_fuzzer ini_fuzzer highscores_fuzzer level_source_fuzzer replay_fuzzer; do
   corpus=$fuzz/corpus/$name
   mkdir -p "$corpus"
   regressions=$src/corpus/$name

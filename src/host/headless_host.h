@@ -64,6 +64,7 @@ public:
     void RequestClose() override;
     AudioLibrary& Audio() override { return audio_; }
     void Rumble(uint16_t strength, uint32_t ms) override { rumbles.push_back({strength, ms}); }
+    bool KeyHeld(uint16_t key) override { return keysHeld.count(key) > 0; }
     int32_t SystemTextWidth(const std::string& text) override;
     int32_t SystemTextHeight(const std::string& text) override;
     void DrawSystemText(GameState& state, int32_t x, int32_t y, const std::string& text, uint8_t ink) override;
@@ -79,6 +80,7 @@ public:
     bool cursorVisible = true;
     bool closeRequested = false;
     long framesPresented = 0;
+    std::set<uint16_t> keysHeld;  // virtual-key codes a test holds down (KeyHeld)
     struct RumbleCall {
         uint16_t strength;
         uint32_t ms;

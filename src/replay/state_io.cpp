@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/game_state.h"
+#include "app/screens.h"
 #include "replay/bytes.h"
 
 namespace orvel {
@@ -114,6 +115,20 @@ struct SessionFields {
     }
 };
 
+// A field the game indexes by without a check, holding a value the game itself
+// never gives it (a crafted or damaged replay): its name, else null. Only such
+// fields are checked, so that every state the game saved loads back.
+const char* FieldOutOfRange(const GameState& s) {
+    constexpr uint8_t kLastScreen = ScreenId::Ending;
+    if (s.Screen > kLastScreen) return "Screen";
+    if (s.TrailHead < 0 || s.TrailHead >= kTrailLength) return "TrailHead";
+    if (s.PlayerX >= kGridSize || s.PlayerY >= kGridSize) return "PlayerX/PlayerY";
+    if (s.LevelNumber > 16) return "LevelNumber";
+    if (s.SpeedIndex >= SpeedIntervals.size()) return "SpeedIndex";
+    if (s.PauseState > 2) return "PauseState";
+    return nullptr;
+}
+
 }  // namespace
 
 std::vector<uint8_t> SaveState(const GameState& state) {
@@ -138,6 +153,7 @@ std::string LoadState(GameState& state, std::span<const uint8_t> bytes, LoadMode
     Fields(r, *loaded);
     if (r.in.failed) return "game state cut short or damaged";
     if (r.in.Left() != 0) return "game state followed by " + std::to_string(r.in.Left()) + " unknown bytes";
+    if (const char* field = FieldOutOfRange(*loaded)) return std::string("game state with ") + field + " out of range";
     // 3. The session's own fields, and a cache that refills itself.
     if (mode == LoadMode::KeepSession) SessionFields(state).PutBack(*loaded);
     loaded->ColourCache.fill(0);

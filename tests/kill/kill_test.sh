@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Saves survive a kill: save-writer saves orvel.hs and orvel.ini over and over
+# Saves survive a kill: save-writer saves orvel.hs, orvel.ini and the latest
+# replay (replays/last.orvrep) over and over
 # (two versions, A and B) and is killed with SIGKILL at random moments. After
 # every kill each file must be version A or version B, whole; the temporary file
 # a save works on may stay behind, but the next save takes it over.
@@ -17,8 +18,12 @@ for dir in A B game; do
     echo "[General]"; echo "Speed=2"; } > "$work/$dir/orvel.ini"
 done
 "$writer" "$work/A" --once A && "$writer" "$work/B" --once B || { echo "FAIL: the reference saves"; exit 1; }
-cmp -s "$work/A/orvel.hs" "$work/B/orvel.hs" && { echo "FAIL: the two versions are equal"; exit 1; }
-cp "$work/A/orvel.hs" "$work/A/orvel.ini" "$work/game/"
+files="orvel.hs orvel.ini replays/last.orvrep"
+for f in $files; do
+  cmp -s "$work/A/$f" "$work/B/$f" && { echo "FAIL: the two versions of $f are equal"; exit 1; }
+done
+mkdir -p "$work/game/replays"
+for f in $files; do cp "$work/A/$f" "$work/game/$f"; done
 failures=0
 midway=0  # kills that came while a save was being written
 RANDOM=17
@@ -30,8 +35,8 @@ for k in $(seq 1 "$kills"); do
   kill -KILL "$pid"
   wait "$pid" 2>/dev/null
   rm -f "$work/game/writing"
-  ls "$work/game" | grep -q '\.tmp$' && midway=$((midway + 1))
-  for f in orvel.hs orvel.ini; do
+  find "$work/game" -name '*.tmp' | grep -q . && midway=$((midway + 1))
+  for f in $files; do
     if ! cmp -s "$work/game/$f" "$work/A/$f" && ! cmp -s "$work/game/$f" "$work/B/$f"; then
       echo "FAIL: after kill $k, $f is neither version ($(wc -c < "$work/game/$f") bytes)"
       failures=$((failures + 1))

@@ -1,9 +1,8 @@
-// save-writer: saves orvel.hs and orvel.ini in DIR over and over, alternating
-// between two versions of each (A and B), the way the game saves them. The kill
-// test stops it with SIGKILL at random moments and checks that each file is then
-// one version or the other, whole. With --once A or --once B it saves that
-// version once and exits: the reference files. (A replay, once the game writes
-// them, joins here as a third file.)
+// save-writer: saves orvel.hs, orvel.ini and the latest replay (replays/last.orvrep)
+// in DIR over and over, alternating between two versions of each (A and B), the
+// way the game saves them. The kill test stops it with SIGKILL at random moments
+// and checks that each file is then one version or the other, whole. With --once A
+// or --once B it saves that version once and exits: the reference files.
 //   save-writer DIR [--once A|B]
 #include <unistd.h>
 
@@ -14,10 +13,29 @@
 #include "app/settings.h"
 #include "data/highscores.h"
 #include "host/headless_host.h"
+#include "replay/replay_folder.h"
+#include "replay/state_io.h"
 
 namespace {
 
 using namespace orvel;
+
+// An attempt of some minutes, so that its file takes a while to write too.
+Replay Attempt(const GameState& state, bool b) {
+    Replay replay;
+    replay.levelNumber = 3;
+    replay.intervalMs = 64;
+    replay.startState = SaveState(state);
+    for (int32_t tick = 0; tick < 6000; ++tick) {
+        ReplayEvent e;
+        e.clock = {tick * 64, tick * 64 + (b ? 5 : 3)};
+        e.check = static_cast<uint8_t>(tick * 7);
+        replay.events.push_back(e);
+    }
+    replay.result = RunResult::Done;
+    replay.score = b ? 7000 : 3000;
+    return replay;
+}
 
 // A table long enough that a save takes a while: 10 places in 300 levels.
 void Save(GameState& state, bool b) {
@@ -33,6 +51,7 @@ void Save(GameState& state, bool b) {
     state.MusicVolume = b ? 20 : 80;
     state.SpeedIndex = b ? 4 : 1;
     SaveSettings(state);
+    SaveLastReplay(state, Attempt(state, b));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "app/files.h"
+#include "data/highscores.h"
 #include "replay/playback.h"
 #include "replay/replay_folder.h"
 #include "replay/session.h"
@@ -69,10 +72,20 @@ TEST(GameStateBytes, DamageIsReportedAndLeavesTheStateAlone) {
     longer.push_back(0);
     std::vector<uint8_t> version = good;
     version[4] = 99;
+    // Values the game never holds in fields it indexes by (a crafted start state).
+    auto crafted = [&](auto change) {
+        auto s = std::make_unique<GameState>(*original);
+        change(*s);
+        return SaveState(*s);
+    };
+    std::vector<uint8_t> trail = crafted([](GameState& s) { s.TrailHead = kTrailLength; });
+    std::vector<uint8_t> hero = crafted([](GameState& s) { s.PlayerY = kGridSize; });
+    std::vector<uint8_t> screen = crafted([](GameState& s) { s.Screen = 200; });
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
-    } cases[] = {{"empty", {}}, {"cut", cut}, {"longer", longer}, {"other version", version}, {"magic", {1, 2, 3, 4, 5, 6}}};
+    } cases[] = {{"empty", {}}, {"cut", cut}, {"longer", longer}, {"other version", version}, {"magic", {1, 2, 3, 4, 5, 6}},
+                 {"trail head", trail}, {"hero outside", hero}, {"screen", screen}};
     for (const auto& c : cases) {
         auto target = std::make_unique<GameState>();
         target->Health = 5;
@@ -187,6 +200,122 @@ TEST(Rewind, AnAssistedFinishStaysOutOfTheTable) {
     EXPECT_EQ(game.s.HighScoreRank, 10);
     EXPECT_EQ(game.s.Screen, ScreenId::MainMenu);
     EXPECT_EQ(game.s.HighScoreList, table);
+}
+
+// Every file under `dir` with its size and time of change.
+std::map<std::string, std::pair<uintmax_t, std::filesystem::file_time_type>> Listing(const std::filesystem::path& dir) {
+    std::map<std::string, std::pair<uintmax_t, std::filesystem::file_time_type>> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+        if (e.is_regular_file()) files[e.path().string()] = {e.file_size(), e.last_write_time()};
+    return files;
+}
+
+TEST(Watching, SpacePausesRightHurriesEscapeGivesTheGameBack) {
+    GameDirCopy dir;
+    const Replay replay = RecordSolution(kShortLevel);
+    SolutionGame game;  // the player's own game: the main menu, cursor moved
+    game.Key(Vk::Down);
+    const std::vector<uint8_t> own = SaveState(game.s);
+    const uint32_t ownInterval = game.host.interval;
+    const auto files = Listing(dir.path());
+    ASSERT_EQ(StartWatching(game.s, replay, false), "");
+    ASSERT_TRUE(IsWatching(game.s));
+    const Playback& p = *game.window.Replay.playback;
+    auto ticksPlayed = [&](int clockTicks) {
+        uint32_t before = p.tick;
+        for (int i = 0; i < clockTicks; ++i) game.Tick();
+        return p.tick - before;
+    };
+    EXPECT_EQ(ticksPlayed(3), 3u);
+    // 1. Space pauses and goes on; Right hurries four times while held.
+    game.Key(Vk::Space);
+    EXPECT_EQ(ticksPlayed(5), 0u);
+    game.Key(Vk::Space);
+    EXPECT_EQ(ticksPlayed(2), 2u);
+    game.host.keysHeld.insert(Vk::Right);
+    EXPECT_EQ(ticksPlayed(2), 8u);
+    game.host.keysHeld.clear();
+    EXPECT_EQ(ticksPlayed(1), 1u);
+    // 2. Keys of play, of rewinding and of the menus reach neither game: the run
+    //    goes on as recorded and nothing is recorded.
+    for (uint16_t key : {Vk::Left, Vk::Up, Vk::Right, Vk::Enter, Vk::Backspace, Vk::P, Vk::R, Vk::F9}) {
+        game.Key(key);
+        game.Tick();
+    }
+    EXPECT_TRUE(p.divergence.empty()) << p.divergence;
+    EXPECT_EQ(p.tick, 22u);
+    EXPECT_FALSE(game.window.Replay.recording);
+    EXPECT_FALSE(AttemptAssisted(game.s));
+    // 3. Escape gives the player's game back as it was, its clock too; nothing was written.
+    game.Key(Vk::Escape);
+    EXPECT_FALSE(IsWatching(game.s));
+    EXPECT_FALSE(game.window.Replay.playback);
+    // (The menu is drawn again: the picture may differ, the game does not.)
+    GameState ownState;
+    ASSERT_EQ(LoadState(ownState, own, LoadMode::Whole), "");
+    EXPECT_EQ(game.s.Screen, ownState.Screen);
+    EXPECT_EQ(game.s.MenuCursor, ownState.MenuCursor);
+    EXPECT_EQ(game.s.LevelNumber, ownState.LevelNumber);
+    EXPECT_EQ(game.s.GameFlags, ownState.GameFlags);
+    EXPECT_EQ(game.s.CellTypes, ownState.CellTypes);
+    EXPECT_EQ(game.host.interval, ownInterval);
+    EXPECT_FALSE(game.host.closeRequested);
+    EXPECT_EQ(Listing(dir.path()), files);
+}
+
+TEST(Watching, AFileWatchedToItsEndWritesNothingAndClosesTheGame) {
+    GameDirCopy dir;
+    const Replay replay = RecordSolution(kShortLevel);
+    ASSERT_TRUE(SaveReplayFile(replay, "run.orvrep"));
+    SolutionGame game;
+    const std::vector<std::string> table = game.s.HighScoreList;
+    const auto files = Listing(dir.path());
+    ASSERT_EQ(WatchReplayFile(game.s, "run.orvrep"), "");
+    uint32_t ticks = 0;
+    while (IsWatching(game.s) && ticks < 2 * replay.Ticks()) game.Tick(), ++ticks;
+    EXPECT_FALSE(IsWatching(game.s));
+    EXPECT_EQ(ticks, replay.Ticks());
+    EXPECT_TRUE(game.host.closeRequested);
+    EXPECT_EQ(game.s.HighScoreList, table);
+    EXPECT_EQ(Listing(dir.path()), files);
+    // A file that is no replay is refused with a reason, and nothing starts.
+    std::ofstream("bad.orvrep") << "ORVELREP but not much more";
+    EXPECT_NE(WatchReplayFile(game.s, "bad.orvrep"), "");
+    EXPECT_FALSE(IsWatching(game.s));
+}
+
+TEST(KeptRuns, ANewHighScoreKeepsItsRunAtItsPlace) {
+    GameDirCopy dir;
+    SolutionGame game;
+    // The level finished, the summary left, initials typed: the table's place 0.
+    auto finishWithInitials = [&](const std::string& initials) {
+        game.Run(SolutionLines(kShortLevel));
+        TickUntilPlayLeft(game);
+        for (int i = 0; i < 3 && game.s.Screen == ScreenId::Summary; ++i) game.Key(Vk::Enter);
+        EXPECT_EQ(game.s.Screen, ScreenId::Initials);
+        for (char c : initials) game.Key(static_cast<uint16_t>(c));
+        game.Key(Vk::Enter);
+        EXPECT_EQ(game.s.HighScoreRank, 0);
+        EXPECT_EQ(HighScoreValue(game.s, "level1_P0"), initials);
+        EXPECT_TRUE(game.window.Replay.lastAttempt);
+        return EncodeReplay(*game.window.Replay.lastAttempt);
+    };
+    auto kept = [&](int32_t rank) {
+        LoadedReplay l = LoadReplayFile(KeptReplayPath(game.s, "level1", rank));
+        return l.replay ? EncodeReplay(*l.replay) : std::vector<uint8_t>();
+    };
+    std::vector<uint8_t> first = finishWithInitials("ABC");
+    EXPECT_EQ(kept(0), first);
+    EXPECT_TRUE(kept(1).empty());
+    // An equal score enters above the older one, whose run moves down with it.
+    game.Key(Vk::Enter);  // the saying left empty
+    std::vector<uint8_t> second = finishWithInitials("XYZ");
+    EXPECT_EQ(kept(0), second);
+    EXPECT_EQ(kept(1), first);
+    EXPECT_EQ(HighScoreValue(game.s, "level1_P1"), "ABC");
+    LoadedReplay best = LoadReplayFile(KeptReplayPath(game.s, "level1", 0));
+    ASSERT_TRUE(best.replay);
+    EXPECT_EQ(Verify(*best.replay).status, 0);
 }
 
 TEST(KeptRuns, MoveWithTheirRanks) {
