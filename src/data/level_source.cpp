@@ -377,6 +377,7 @@ private:
             if (mapSeen_) Error(lineNo_, 1, "a level has one map section");
             mapSeen_ = true;
             rows_.clear();
+            refusedRows_ = 0;
             section_ = Section::Map;
         }
     }
@@ -600,8 +601,10 @@ private:
 
     void MapLine(std::string_view raw) {
         if (IsEnd(raw)) {
-            if (rows_.size() != static_cast<size_t>(kGridSize))
-                Error(lineNo_, 1, "the map has " + std::to_string(rows_.size()) + " rows; it needs 29");
+            // A row refused for its width has had its message; it still counts as a row.
+            size_t rows = rows_.size() + refusedRows_;
+            if (rows != static_cast<size_t>(kGridSize))
+                Error(lineNo_, 1, "the map has " + std::to_string(rows) + " rows; it needs 29");
             section_ = Section::Top;
             return;
         }
@@ -609,11 +612,14 @@ private:
         std::string_view body = raw.substr(0, CommentStart(raw, false));
         std::string_view row = TrimView(body);
         if (row.empty()) return;
-        if (rows_.size() == static_cast<size_t>(kGridSize)) return ErrorAt(row, "the map has 29 rows; this is one too many");
+        if (rows_.size() + refusedRows_ >= static_cast<size_t>(kGridSize))
+            return ErrorAt(row, "the map has 29 rows; this is one too many");
         Row r{lineNo_, ColumnOf(lineNo_, OffsetOf(row)), {}};
         for (size_t i = 0; i < row.size();) r.Cells.push_back(*NextCodePoint(row, i));
-        if (r.Cells.size() != static_cast<size_t>(kGridSize))
+        if (r.Cells.size() != static_cast<size_t>(kGridSize)) {
+            ++refusedRows_;
             return ErrorAt(row, "a map row has 29 cells; this one has " + std::to_string(r.Cells.size()));
+        }
         out_.Where.RowLine[rows_.size()] = r.Line;
         out_.Where.RowColumn[rows_.size()] = r.Column;
         rows_.push_back(std::move(r));
@@ -680,6 +686,7 @@ private:
     int sectionLine_ = 0;
     bool mapSeen_ = false, scriptSeen_ = false;
     std::vector<Row> rows_;
+    size_t refusedRows_ = 0;  // rows of the wrong width, told where they stand
     std::map<char32_t, std::pair<uint8_t, int>> legend_;
     std::vector<SourceLine> script_;
     ParsedSource out_;

@@ -103,6 +103,9 @@ TEST(LevelCheck, EachMistakeGivesOneMessageAtItsCause) {
         {Level("scirpt\n        mov R1, 5\n        add R1, 2\nloop:   jmp loop\nend\n"), 43,
          "unknown line 'scirpt'; did you mean 'script'?"},
         {Level("helth 200\n"), 43, "unknown line 'helth'; did you mean 'health'?"},
+        // A row one cell short is that row's fault, not a missing row.
+        {without("#.....1.[...................#", "#.....1.[..................#"), 13,
+         "a map row has 29 cells; this one has 28"},
         // An unknown name in the first instruction is that, not an early end of the script.
         {Level("script\n        mov R1, DOOR_X\n        stop\nend\n"), 44, "unknown name 'DOOR_X'"},
         // An editor's byte-order mark is no part of the level.
