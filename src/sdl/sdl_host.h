@@ -14,7 +14,7 @@
 #include "host/host.h"
 #include "sdl/sdl_gamepad.h"
 #include "sdl/sdl_present.h"
-#include "sdl/tick_schedule.h"
+#include "host/tick_schedule.h"
 
 namespace orvel {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "host/host.h"
-#include "sdl/tick_schedule.h"
+#include "host/tick_schedule.h"
 #include "web/web_pads.h"
 
 namespace orvel {

@@ -1,4 +1,4 @@
-#include "sdl/tick_schedule.h"
+#include "host/tick_schedule.h"
 
 #include <gtest/gtest.h>
 
